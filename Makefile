@@ -1,0 +1,53 @@
+# Cardolino! — build, run and test.
+#   make run    install what is missing, build the program and start it
+#   make test   install what is missing, build with sanitizers and run every test
+#   make bench  build optimised and run the benchmarks
+#   make cards-sheet  write a contact sheet of every card face and back
+
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+RELEASE_DIR := build/release
+TEST_DIR := build/test
+FUZZ_DIR := build/fuzz
+
+.PHONY: all deps run build test fuzz bench cards-sheet clean
+
+all: build
+
+deps:
+	@tools/setup-deps.sh
+
+$(RELEASE_DIR)/build.ninja:
+	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+
+build: deps $(RELEASE_DIR)/build.ninja
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+run: build
+	$(RELEASE_DIR)/bin/cardolino
+
+$(TEST_DIR)/build.ninja:
+	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCARDOLINO_SANITIZE=ON
+
+test: deps $(TEST_DIR)/build.ninja
+	cmake --build $(TEST_DIR) -j $(JOBS)
+	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600
+	$(MAKE) --no-print-directory fuzz
+
+$(FUZZ_DIR)/build.ninja:
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCARDOLINO_FUZZ=ON
+
+fuzz: deps $(FUZZ_DIR)/build.ninja
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers
+	tools/run-fuzzers.sh $(FUZZ_DIR)/bin $(FUZZ_SECONDS)
+
+bench: deps $(RELEASE_DIR)/build.ninja
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target benchmarks
+	tools/run-benchmarks.sh $(RELEASE_DIR)/bin
+
+cards-sheet: build
+	$(RELEASE_DIR)/bin/cardolino-cards-sheet $(RELEASE_DIR)/bin/resources build/cards-sheet.png
+	@echo "Contact sheet written to build/cards-sheet.png"
+
+clean:
+	rm -rf build

@@ -1,0 +1,58 @@
+#include "platform/Bundle.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+namespace platform {
+namespace {
+QString& overridePath() {
+  static QString path;
+  return path;
+}
+QHash<QString, QImage>& imageCache() {
+  static QHash<QString, QImage> cache;
+  return cache;
+}
+}  // namespace
+
+QString bundlePath() {
+  if (!overridePath().isEmpty()) return overridePath();
+  QString exeDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+  return QDir(exeDir).filePath("resources");
+}
+
+void setBundlePath(const QString& path) {
+  overridePath() = path;
+  clearImageCache();
+}
+
+QString pathForResource(const QString& name, const QString& type) {
+  return pathForResource(name, type, QString());
+}
+
+QString pathForResource(const QString& name, const QString& type, const QString& folder) {
+  if (name.isEmpty()) return {};
+  QString file = type.isEmpty() ? name : name + "." + type;
+  QDir dir(bundlePath());
+  QString path = folder.isEmpty() ? dir.filePath(file) : dir.filePath(folder + "/" + file);
+  return QFileInfo::exists(path) ? path : QString();
+}
+
+QImage imageNamed(const QString& name) {
+  auto& cache = imageCache();
+  auto it = cache.find(name);
+  if (it != cache.end()) return *it;
+  QImage image;
+  QString path = pathForResource(name, "png");
+  if (!path.isEmpty()) image.load(path);
+  if (!image.isNull() && image.format() != QImage::Format_ARGB32_Premultiplied)
+    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  cache.insert(name, image);
+  return image;
+}
+
+void clearImageCache() { imageCache().clear(); }
+
+}  // namespace platform
