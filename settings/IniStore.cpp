@@ -118,24 +118,27 @@ std::string keyLine(std::string_view key, std::string_view value) {
   return line;
 }
 
-void AddpKey(IniLine header, std::string_view key, std::string_view value) {
-  AddItemAt(header, IniKeyLine, keyLine(key, value));
-}
-
-void AddSectionAndpKey(std::string_view section, std::string_view key, std::string_view value) {
+void AddSectionAndpKey(std::string_view section, std::string line) {
   std::string header;
   header.reserve(section.size() + 2);
   header.append(1, '[').append(section).append(1, ']');
   // Both lines or neither.
   IniList added;
   added.push_back(IniEntry{IniSectionLine, std::move(header)});
-  added.push_back(IniEntry{IniKeyLine, keyLine(key, value)});
+  added.push_back(IniEntry{IniKeyLine, std::move(line)});
   Entries.splice(Entries.end(), added);
 }
 
 // A line end inside a value, key or section would split its line in the file
 // and let the text become lines of its own.
 bool holdsLineEnd(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+
+// Whether a composed key line reads back from the file as that key and value:
+// a key holding "=" would end at it, and a line such as "[a=b]" reads as a
+// section header.
+bool readsBackAsKeyLine(std::string_view key, std::string_view line) {
+  return key.find('=') == std::string_view::npos && classify(line) == IniKeyLine;
+}
 
 locale_t cLocale() {
   static locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
@@ -273,18 +276,22 @@ double ReadDouble(const char* section, const char* key, double def) {
 
 void WriteString(const char* section, const char* key, const char* value) {
   if (!section || !key || !value) return;
-  if (holdsLineEnd(section) || holdsLineEnd(key) || holdsLineEnd(value)) {
-    std::fprintf(stderr, "Cardolino: not writing setting %s of %s: it holds a line end\n", key, section);
-    return;
-  }
+  auto refuse = [&] {
+    std::fprintf(stderr, "Cardolino: not writing setting %s of %s: it would not read back\n", key, section);
+  };
+  if (holdsLineEnd(section) || holdsLineEnd(key) || holdsLineEnd(value)) return refuse();
   try {
     IniKeyMatch match;
-    if (FindpKey(section, key, match)) {
-      match.key->text = keyLine(match.keyText, value);
+    bool found = FindpKey(section, key, match);
+    std::string_view name = found ? match.keyText : std::string_view(key);
+    std::string line = keyLine(name, value);
+    if (!readsBackAsKeyLine(name, line)) return refuse();
+    if (found) {
+      match.key->text = std::move(line);
     } else if (match.hasSection) {
-      AddpKey(match.section, key, value);
+      AddItemAt(match.section, IniKeyLine, std::move(line));
     } else {
-      AddSectionAndpKey(section, key, value);
+      AddSectionAndpKey(section, std::move(line));
     }
   } catch (const std::bad_alloc&) {
     // Out of memory: the setting stays as it was.

@@ -325,13 +325,20 @@ TEST_F(IniStoreTest, WriteRules) {
          WriteString("A", "k", nullptr);
        },
        "[A]\nk=1\n"},
-      {"line ends in a setting are refused", "[A]\nk=1\n",
+      {"settings that would not read back are refused", "[A]\nk=1\n[k=1\n",
        [] {
          WriteString("A", "k", "2\nInjected=1");
+         WriteString("A", "k", "2\r");
          WriteString("A", "k\r", "2");
          WriteString("A\n[B]", "k", "2");
+         WriteString("A", "a=b", "2");
+         WriteString("A", "[x]", "2");
+         WriteString("A", "[x", "y]");
+         WriteString("A", "[K", "2]");
+         EXPECT_EQ(ReadString("A", "[k", ""), "1");
+         WriteString("A", "[K", "2");
        },
-       "[A]\nk=1\n"},
+       "[A]\nk=1\n[k=2\n"},
       {"CR LF is written back as LF", "[A]\r\nk=1\r\n\r\n; c\r\n", [] { WriteString("A", "j", "2"); },
        "[A]\nj=2\nk=1\n\n; c\n"},
       {"the last line gets its LF", "[A]\nk=1", [] {}, "[A]\nk=1\n"},
