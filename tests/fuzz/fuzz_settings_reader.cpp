@@ -42,7 +42,9 @@ std::string nameFrom(const uint8_t* data, size_t size, size_t from) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string pattern = (QDir::tempPath() + "/cardolino-fuzz-XXXXXX").toStdString();
+  // A memory file system where there is one: every run replaces two files.
+  QString base = access("/dev/shm", W_OK) == 0 ? QStringLiteral("/dev/shm") : QDir::tempPath();
+  std::string pattern = (base + "/cardolino-fuzz-XXXXXX").toStdString();
   if (!mkdtemp(pattern.data())) std::abort();
   g_folder = pattern;
   g_input = g_folder + "/in.ini";
