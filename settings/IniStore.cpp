@@ -217,6 +217,15 @@ void CloseIniFile() {
   FreeAllMem();
 }
 
+std::string IniFileText() {
+  size_t size = 0;
+  for (const IniEntry& e : Entries) size += e.text.size() + 1;
+  std::string text;
+  text.reserve(size);
+  for (const IniEntry& e : Entries) text.append(e.text).append(1, '\n');
+  return text;
+}
+
 bool WriteIniFile(const char* path) {
   if (LoadFailed) {
     std::fprintf(stderr, "Cardolino: not replacing the settings file %s, which could not be read\n",
@@ -226,13 +235,8 @@ bool WriteIniFile(const char* path) {
   }
   QByteArray data;
   try {
-    qsizetype size = 0;
-    for (const IniEntry& e : Entries) size += qsizetype(e.text.size()) + 1;
-    data.reserve(size);
-    for (const IniEntry& e : Entries) {
-      data.append(e.text.data(), qsizetype(e.text.size()));
-      data.append('\n');
-    }
+    std::string text = IniFileText();
+    data = QByteArray(text.data(), qsizetype(text.size()));
   } catch (const std::bad_alloc&) {
     FreeAllMem();
     return false;

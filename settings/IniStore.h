@@ -31,6 +31,9 @@ bool OpenIniFile(const char* path);
 // Frees the loaded copy. Ends every access.
 void CloseIniFile();
 
+// The loaded copy as WriteIniFile writes it: every line followed by a LF.
+std::string IniFileText();
+
 // Replaces the file at path with the loaded copy, crash-safely (temporary file
 // in the same folder, renamed over the old one). True on success; the copy
 // stays loaded. On failure (or after a failed read of the file by OpenIniFile)

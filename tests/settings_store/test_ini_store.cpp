@@ -415,7 +415,9 @@ TEST_F(IniStoreTest, CopyStaysLoadedAfterAWriteAndGoesAtClose) {
   WriteString("A", "k", "3");
   ASSERT_TRUE(WriteIniFile(cpath.c_str()));
   EXPECT_EQ(contents(), "[A]\nk=3\n");
+  EXPECT_EQ(IniFileText(), "[A]\nk=3\n");
   CloseIniFile();
+  EXPECT_EQ(IniFileText(), "");
   EXPECT_EQ(ReadString("A", "k", "gone"), "gone");
   // The next access reads the file afresh.
   ASSERT_TRUE(OpenIniFile(cpath.c_str()));
