@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QWidget>
+#include <climits>
 #include <functional>
 
 namespace platform {
@@ -46,6 +47,10 @@ class DragImageView : public QWidget {
 
  private:
   QImage image_;
+  // The exact origin last set (the widget itself sits on whole points), and
+  // the widget position it was set at.
+  QPointF origin_;
+  QPoint originSetAt_{INT_MIN, INT_MIN};
 };
 
 class BackgroundView : public QWidget {
@@ -128,7 +133,9 @@ class BackgroundView : public QWidget {
   void renderPicture(const QSizeF& size, int index);
   void finishFlight();
 
-  QList<QPointer<QWidget>> subviews_;
+  // The children in the order they were added (a child is not yet a whole
+  // widget when it is added, so it is kept as an object).
+  QList<QPointer<QObject>> subviews_;
   QPointer<QPropertyAnimation> flight_;
   std::function<void()> flightCompletion_;
 };

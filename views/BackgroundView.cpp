@@ -1,0 +1,334 @@
+#include "views/BackgroundView.h"
+
+#include <QChildEvent>
+#include <QLinearGradient>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QRadialGradient>
+#include <cmath>
+
+#include "platform/Canvas.h"
+#include "platform/Wait.h"
+#include "settings/Preferences.h"
+#include "views/CardPileView.h"
+#include "views/ViewGeometry.h"
+
+namespace {
+
+// The divisor of the colour steps of the band gradient.
+const float bands = 255.0f;
+// The relative centre of the shading of pictures.
+const QPointF center(-0.5, 0.7);
+
+// A radial gradient over bounds (w x h, Qt coordinates of an image of that
+// height) about a centre given relative to the middle (-1 to 1 on each axis,
+// y upward), reaching its outer colour half a diagonal away.
+QRadialGradient radialAbout(qreal w, qreal h, const QPointF& relative, const QColor& inner, const QColor& outer) {
+  const QPointF c(w / 2 + relative.x() * w / 2, h / 2 + relative.y() * h / 2);
+  QRadialGradient g(QPointF(c.x(), h - c.y()), std::hypot(w, h) / 2);
+  g.setColorAt(0, inner);
+  g.setColorAt(1, outer);
+  return g;
+}
+
+QImage newCache(const QSizeF& size, qreal dpr) {
+  QImage image(QSize(std::max(1, static_cast<int>(std::ceil(size.width() * dpr))),
+                     std::max(1, static_cast<int>(std::ceil(size.height() * dpr)))),
+               QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(dpr);
+  return image;
+}
+
+}  // namespace
+
+// -------------------------------------------------------------- drag image
+
+DragImageView::DragImageView(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  hide();
+}
+
+void DragImageView::setImage(const QImage& image) {
+  image_ = image;
+  if (!image.isNull()) {
+    resize(static_cast<int>(std::ceil(platform::imageWidth(image))),
+           static_cast<int>(std::ceil(platform::imageHeight(image))));
+  }
+  update();
+}
+
+QPointF DragImageView::frameOrigin() const { return frame().topLeft(); }
+
+void DragImageView::setFrameOrigin(const QPointF& origin) {
+  views::setFrameOriginOf(this, origin);
+  origin_ = origin;
+  originSetAt_ = pos();
+}
+
+QRectF DragImageView::frame() const {
+  QRectF f = views::frameOf(this);
+  if (pos() == originSetAt_) f.moveTopLeft(origin_);  // moveTopLeft moves the lower-left origin here
+  return f;
+}
+
+void DragImageView::setFrame(const QRectF& frame) {
+  views::setFrameOf(this, frame);
+  origin_ = frame.topLeft();
+  originSetAt_ = pos();
+}
+
+void DragImageView::paintEvent(QPaintEvent*) {
+  if (image_.isNull()) return;
+  QPainter painter(this);
+  platform::Canvas canvas(painter, height());
+  canvas.drawImage(QPointF(0, 0), image_);
+}
+
+// ------------------------------------------------------------------- table
+
+BackgroundView::BackgroundView(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  animationDelay_ = 0.01f;
+  dragImageView_ = new DragImageView(this);
+  setCursor(Qt::ArrowCursor);
+}
+
+BackgroundView::~BackgroundView() {
+  if (animationRunning_) animationRunning_ = false;
+  // A flight cut short still runs its completion, so nobody waits for it.
+  finishFlight();
+}
+
+void BackgroundView::childEvent(QChildEvent* event) {
+  if (event->added()) {
+    subviews_.append(QPointer<QObject>(event->child()));
+  } else if (event->removed()) {
+    QObject* child = event->child();
+    subviews_.removeIf([child](const QPointer<QObject>& p) { return p.isNull() || p.data() == child; });
+  }
+  QWidget::childEvent(event);
+}
+
+QList<QWidget*> BackgroundView::subviews() const {
+  QList<QWidget*> result;
+  for (const QPointer<QObject>& p : subviews_) {
+    QObject* o = p.data();
+    if (!o || !o->isWidgetType()) continue;
+    QWidget* w = static_cast<QWidget*>(o);
+    if (w == dragImageView_ || w->parentWidget() != this) continue;
+    result.append(w);
+  }
+  return result;
+}
+
+QList<CardPileView*> BackgroundView::pileViews() const {
+  QList<CardPileView*> result;
+  for (QWidget* w : subviews()) {
+    if (auto* pile = qobject_cast<CardPileView*>(w)) result.append(pile);
+  }
+  return result;
+}
+
+QWidget* BackgroundView::firstSubviewAt(const QPointF& point, const QWidget* skip) const {
+  for (const QPointer<QObject>& p : subviews_) {
+    QObject* o = p.data();
+    if (!o || !o->isWidgetType()) continue;
+    QWidget* w = static_cast<QWidget*>(o);
+    if (w == dragImageView_ || w == skip || w->parentWidget() != this) continue;
+    // Views that let the mouse through (overlays) are no drop targets.
+    if (w->testAttribute(Qt::WA_TransparentForMouseEvents)) continue;
+    if (views::rectHoldsPoint(views::frameOf(w), point)) return w;
+  }
+  return nullptr;
+}
+
+void BackgroundView::resetCursorRects() {
+  setCursor(CardPileView::matchIsActive() ? Qt::OpenHandCursor : Qt::ArrowCursor);
+  for (CardPileView* pile : pileViews()) pile->resetCursorRects();
+}
+
+// -------------------------------------------------------------- drag image
+
+void BackgroundView::setDragImageView(DragImageView* view) {
+  if (view == dragImageView_) return;
+  if (dragImageView_ && dragImageView_->parentWidget() == this) dragImageView_->deleteLater();
+  dragImageView_ = view;
+}
+
+void BackgroundView::setDragImage(const QImage& image, const QRectF& rect) {
+  DragImageView* view = dragImageView_;
+  if (!view) return;
+  view->setImage(QImage());
+  view->setImage(image);
+  view->setFrame(rect);
+  view->raise();
+  view->show();
+}
+
+bool BackgroundView::isFlightRunning() const { return !flight_.isNull(); }
+
+void BackgroundView::finishFlight() {
+  QPropertyAnimation* animation = flight_.data();
+  flight_ = nullptr;
+  std::function<void()> completion = std::move(flightCompletion_);
+  flightCompletion_ = nullptr;
+  if (animation) {
+    animation->disconnect(this);
+    const QPointF end = animation->endValue().toPointF();
+    animation->stop();
+    if (dragImageView_) dragImageView_->setFrameOrigin(end);
+    animation->deleteLater();
+  }
+  if (completion) completion();
+}
+
+void BackgroundView::moveDragImage(const QPointF& origin, double seconds, std::function<void()> completion) {
+  if (flight_) finishFlight();
+  DragImageView* view = dragImageView_;
+  if (!view) {
+    if (completion) completion();
+    return;
+  }
+  auto* animation = new QPropertyAnimation(view, "frameOrigin", this);
+  animation->setStartValue(view->frameOrigin());
+  animation->setEndValue(origin);
+  animation->setDuration(platform::scaledMs(seconds));
+  flight_ = animation;
+  flightCompletion_ = std::move(completion);
+  connect(animation, &QAbstractAnimation::finished, this, [this, animation] {
+    if (flight_ != animation) return;
+    flight_ = nullptr;
+    std::function<void()> done = std::move(flightCompletion_);
+    flightCompletion_ = nullptr;
+    animation->deleteLater();
+    if (done) done();
+  });
+  animation->start();
+}
+
+// -------------------------------------------------------------- background
+
+void BackgroundView::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  platform::Canvas canvas(painter, height());
+  const QRect r = event->rect();
+  drawRect(canvas, QRectF(r.x(), height() - r.y() - r.height(), r.width(), r.height()));
+}
+
+void BackgroundView::drawRect(platform::Canvas& canvas, const QRectF& dirty) {
+  Preferences* prefs = Preferences::sharedPreferences();
+  if (prefs->getBackgroundIndex() == BackgroundIndexColor && !prefs->getDrawGradient()) {
+    canvas.painter().fillRect(canvas.toQt(dirty), prefs->getBackgroundColor());
+    return;
+  }
+  drawBackground(false);
+  if (cachedBackgroundImage_.isNull()) {
+    canvas.painter().fillRect(canvas.toQt(dirty), prefs->getBackgroundColor());
+    return;
+  }
+  canvas.drawImage(QPointF(dirty.x(), dirty.y()), cachedBackgroundImage_, dirty);
+}
+
+void BackgroundView::drawBackground(bool force) {
+  const QRectF bounds(0, 0, width(), height());
+  if (!force && bounds == lastBoundsRect_) return;
+  const int index = Preferences::sharedPreferences()->getBackgroundIndex();
+  if (index == BackgroundIndexImage || index == BackgroundIndexCustomImage) {
+    renderPicture(bounds.size(), index);
+  } else {
+    renderColour(bounds.size());
+  }
+  lastBoundsRect_ = bounds;
+}
+
+void BackgroundView::renderColour(const QSizeF& size) {
+  Preferences* prefs = Preferences::sharedPreferences();
+  const QColor table = prefs->getBackgroundColor();
+  const QColor gradient = prefs->getGradientColor();
+  const qreal w = size.width(), h = size.height();
+
+  cachedBackgroundImage_ = newCache(size, devicePixelRatioF());
+  cachedBackgroundImage_.fill(table);
+  QPainter painter(&cachedBackgroundImage_);
+  platform::Canvas canvas(painter, h);
+  if (Preferences::isLeopard()) {
+    if (prefs->getGradientStyle() == GradientStyleLinear) {
+      QLinearGradient g(QPointF(0, h), QPointF(0, 0));  // from the bottom edge to the top edge
+      g.setColorAt(0, gradient);
+      g.setColorAt(1, table);
+      painter.fillRect(QRectF(0, 0, w, h), g);
+    } else {
+      painter.fillRect(QRectF(0, 0, w, h), radialAbout(w, h, QPointF(0, 0), gradient, table));
+    }
+    return;
+  }
+  // Without the painter's gradients: 256 bands from the bottom.
+  const float stepR = (static_cast<float>(table.redF()) - static_cast<float>(gradient.redF())) / bands;
+  const float stepG = (static_cast<float>(table.greenF()) - static_cast<float>(gradient.greenF())) / bands;
+  const float stepB = (static_cast<float>(table.blueF()) - static_cast<float>(gradient.blueF())) / bands;
+  const double bandHeight = std::ceil(h / 256);
+  for (int c = 0; c < 256; ++c) {
+    QColor colour = QColor::fromRgbF(std::clamp(static_cast<float>(gradient.redF()) + c * stepR, 0.0f, 1.0f),
+                                     std::clamp(static_cast<float>(gradient.greenF()) + c * stepG, 0.0f, 1.0f),
+                                     std::clamp(static_cast<float>(gradient.blueF()) + c * stepB, 0.0f, 1.0f), 1.0f);
+    const double y = c * h / 256;
+    painter.fillRect(canvas.toQt(QRectF(0, y, w, (c + 1) * bandHeight - y)), colour);
+  }
+}
+
+QList<QPointF> BackgroundView::tileOrigins(const QSizeF& bounds, const QSizeF& picture) {
+  QList<QPointF> origins;
+  const int stepX = static_cast<int>(picture.width());
+  const int stepY = static_cast<int>(picture.height());
+  if (stepX < 1 || stepY < 1) return origins;
+  const int columns = static_cast<int>(bounds.width() / picture.width()) + 2;
+  const int rows = static_cast<int>(bounds.height() / picture.height()) + 2;
+  origins.reserve(columns * rows);
+  for (int i = 0; i < columns; ++i) {
+    for (int j = 0; j < rows; ++j) origins.append(QPointF(i * stepX, j * stepY));
+  }
+  return origins;
+}
+
+void BackgroundView::renderPicture(const QSizeF& size, int index) {
+  Preferences* prefs = Preferences::sharedPreferences();
+  const QImage picture = index == BackgroundIndexCustomImage ? prefs->getBackgroundImage()
+                                                             : prefs->getSelectedBackgroundImage();
+  const QSizeF p(picture.isNull() ? 0 : platform::imageWidth(picture),
+                 picture.isNull() ? 0 : platform::imageHeight(picture));
+  const qreal w = size.width(), h = size.height();
+  cachedBackgroundImage_ = newCache(size, devicePixelRatioF());
+  // A picture without a size (or one smaller than a point) cannot cover the
+  // table: the table colour stands in for it.
+  cachedBackgroundImage_.fill(prefs->getBackgroundColor());
+  if (p.width() < 1 || p.height() < 1) return;
+
+  QPainter painter(&cachedBackgroundImage_);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  if (index == BackgroundIndexCustomImage && prefs->getStretchSetting()) {
+    painter.drawImage(QRectF(0, 0, w, h), picture);  // stretched over the table, aspect not kept
+    return;
+  }
+  platform::Canvas canvas(painter, h);
+  for (const QPointF& origin : tileOrigins(size, p)) canvas.drawImage(origin, picture);
+  if (Preferences::isLeopard() && prefs->get3D()) {
+    painter.fillRect(QRectF(0, 0, w, h), radialAbout(w, h, center, QColor(0, 0, 0, 0), QColor(0, 0, 0, 128)));
+  }
+}
+
+// ---------------------------------------------------------- win animation
+
+void BackgroundView::startAnimation(int numPiles, CardPileView* const* piles, QObject* sender, bool atBottom) {
+  (void)numPiles;
+  (void)piles;
+  (void)sender;
+  (void)atBottom;
+  animationRunning_ = false;
+}
+
+void BackgroundView::stopAnimation() {
+  if (!animationRunning_) return;
+  animationRunning_ = false;
+  drawBackground(true);
+}

@@ -1,0 +1,672 @@
+#include "views/CardPileView.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyleHints>
+#include <cmath>
+
+#include "platform/Bundle.h"
+#include "platform/Canvas.h"
+#include "platform/Wait.h"
+#include "settings/Preferences.h"
+#include "views/BackgroundView.h"
+#include "views/ViewGeometry.h"
+
+namespace {
+
+// The mark images and glyph sheets, shared by every pile view.
+struct ClassImages {
+  bool loaded = false;
+  QImage recycle, lRecycle;
+  QImage tableauSpace, lTableauSpace;
+  QImage foundation, lFoundation;
+  QImage invertedTableauSpace, invertedlTableauSpace;
+  QImage invertedFoundation, invertedlFoundation;
+  QImage glyphs, plainGlyphs, plainGlyphs2;
+  QImage cardDragShadow;
+};
+
+ClassImages& classImages() {
+  static ClassImages images;
+  return images;
+}
+
+// The mouse, drag and animation flags of all pile views.
+bool _disableMouse = false;
+bool _isDragging = false;
+bool _isAnimating = false;
+bool cursorPushed = false;
+const double _duration = 0.15;
+
+// The view whose press waits for its drag decision: the next left-button
+// motion turns it into a drag, the release ends it.
+QPointer<CardPileView> pendingPress;
+
+// Click counting from the press times and places, as the desktop counts them.
+struct ClickState {
+  bool valid = false;
+  Qt::MouseButton button = Qt::NoButton;
+  quint64 time = 0;
+  QPointF global;
+  int count = 0;
+};
+ClickState clickState;
+
+int countClick(const QMouseEvent* event, bool doubleClickEvent) {
+  const QStyleHints* hints = QGuiApplication::styleHints();
+  const quint64 interval = static_cast<quint64>(hints->mouseDoubleClickInterval());
+  const qreal distance = hints->mouseDoubleClickDistance();
+  const quint64 time = event->timestamp();
+  const QPointF global = event->globalPosition();
+  const bool sameButton = clickState.valid && clickState.button == event->button();
+  bool continues;
+  if (doubleClickEvent) {
+    // The desktop has already found this press to follow the last one.
+    continues = sameButton;
+  } else {
+    continues = sameButton && time >= clickState.time && time - clickState.time <= interval &&
+                (global - clickState.global).manhattanLength() <= distance;
+  }
+  clickState.count = continues ? clickState.count + 1 : (doubleClickEvent ? 2 : 1);
+  clickState.valid = true;
+  clickState.button = event->button();
+  clickState.time = time;
+  clickState.global = global;
+  return clickState.count;
+}
+
+bool largeCards() { return Card::getCardSize() != 0; }
+float faceDownStep() { return largeCards() ? 12.0f : 8.0f; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- class side
+
+void CardPileView::initialize() {
+  ClassImages& im = classImages();
+  if (im.loaded) return;
+  im.loaded = true;
+  im.recycle = platform::imageNamed("Recycle");
+  im.lRecycle = platform::imageNamed("LargeRecycle");
+  im.tableauSpace = platform::imageNamed("TableauSpace");
+  im.lTableauSpace = platform::imageNamed("LargeTableauSpace");
+  im.foundation = platform::imageNamed("Foundation");
+  im.lFoundation = platform::imageNamed("LargeFoundation");
+  im.invertedTableauSpace = platform::imageNamed("InvertedTableauSpace");
+  im.invertedlTableauSpace = platform::imageNamed("InvertedLargeTableauSpace");
+  im.invertedFoundation = platform::imageNamed("InvertedFoundation");
+  im.invertedlFoundation = platform::imageNamed("InvertedLargeFoundation");
+  im.glyphs = platform::imageNamed("glyphs");
+  im.plainGlyphs = platform::imageNamed("plainglyphs");
+  im.plainGlyphs2 = platform::imageNamed("plainglyphs2");
+  im.cardDragShadow = platform::imageNamed("CardDragShadow");
+}
+
+void CardPileView::releaseClassImages() { classImages() = ClassImages(); }
+
+void CardPileView::disableMouse() { _disableMouse = true; }
+void CardPileView::enableMouse() { _disableMouse = false; }
+bool CardPileView::isMouseDisabled() { return _isDragging || _disableMouse; }
+bool CardPileView::isDragging() { return _isDragging; }
+void CardPileView::setIsAnimating() { _isAnimating = true; }
+void CardPileView::clearIsAnimating() { _isAnimating = false; }
+bool CardPileView::isAnimating() { return _isAnimating; }
+double CardPileView::duration() { return _duration; }
+bool CardPileView::matchIsActive() { return cursorPushed; }
+
+void CardPileView::resetMouseStateForTesting() {
+  _disableMouse = _isDragging = _isAnimating = cursorPushed = false;
+  pendingPress = nullptr;
+  clickState = ClickState();
+}
+
+// ------------------------------------------------------------- construction
+
+CardPileView::CardPileView(QWidget* parent) : QWidget(parent) {
+  initialize();
+  cardPile_ = std::make_unique<CardPile>();
+  dragCardPile_ = std::make_unique<CardPile>();
+  setMaxVisibleCards(INT_MAX);
+  setSizeDefaults();
+  setCursor(Qt::ArrowCursor);
+}
+
+CardPileView::CardPileView(const QRectF& frame, QWidget* parent) : CardPileView(parent) { initWithFrame(frame); }
+
+CardPileView::~CardPileView() {
+  if (pendingPress == this) pendingPress = nullptr;
+}
+
+void CardPileView::initWithFrame(const QRectF& frame) {
+  setFrame(frame);
+  const float step = largeCards() ? 0.75f : 0.5f;
+  if (frame.width() > cardSize_.width()) xOffset_ = step;
+  if (frame.height() > cardSize_.height()) yOffset_ = step;
+}
+
+void CardPileView::display() { repaint(); }
+
+void CardPileView::setSizeDefaults() {
+  switch (Card::getCardSize()) {
+    case CardSizeSmall:
+      cardSize_ = QSizeF(80, 125);
+      break;
+    case CardSizeLarge:
+      cardSize_ = QSizeF(120, 188);
+      break;
+    default:
+      break;
+  }
+}
+
+void CardPileView::setOffsetX(float x, float y) {
+  xOffset_ = x;
+  yOffset_ = y;
+}
+
+void CardPileView::setMaxVisibleCards(int count) { maxVisibleCards_ = count < 0 ? 0 : count; }
+
+void CardPileView::setShowRecycle(bool on) {
+  if (showRecycle_ == on) return;
+  showRecycle_ = on;
+  update();
+}
+
+void CardPileView::setShowSpace(bool on) {
+  if (showSpace_ == on) return;
+  showSpace_ = on;
+  update();
+}
+
+QRectF CardPileView::frame() const { return views::frameOf(this); }
+void CardPileView::setFrame(const QRectF& frame) { views::setFrameOf(this, frame); }
+BackgroundView* CardPileView::table() const { return qobject_cast<BackgroundView*>(parentWidget()); }
+
+// ------------------------------------------------------------ layout, drawing
+
+void CardPileView::calcOffsets() {
+  const int n = cardPile_->cardCount();
+  const float s = faceDownStep();
+  const float dx = xOffset_ > 0 ? s : 0;
+  const float dy = yOffset_ > 0 ? s : 0;
+  calcXOffset_ = xOffset_;
+  calcYOffset_ = yOffset_;
+  if (n < 2) return;
+
+  int up = 0, down = 0;
+  for (const CardPtr& card : cardPile_->cards()) (card->faceUp() ? up : down)++;
+  const float cardW = static_cast<float>(cardSize_.width());
+  const float cardH = static_cast<float>(cardSize_.height());
+  float w = cardW, h = cardH;
+  if (up > 0) {
+    w += (up - 1) * xOffset_;
+    h += (up - 1) * yOffset_;
+  }
+  float ex = 0, ey = 0;
+  if (down > 0) {
+    ex = (down - 1) * dx;
+    ey = (down - 1) * dy;
+    w += ex;
+    h += ey;
+  }
+
+  const float boundsW = static_cast<float>(width());
+  const float boundsH = static_cast<float>(height());
+  auto squeeze = [up](float room, float nominal, float minimum) {
+    if (room <= 0 || up <= 1) return nominal;
+    float step = std::trunc(room / (up - 1));
+    if (step < minimum) return minimum;
+    if (step > nominal) return nominal;
+    return step;
+  };
+  if (w > boundsW) calcXOffset_ = squeeze(boundsW - cardW - ex, xOffset_, dx);
+  if (h > boundsH) calcYOffset_ = squeeze(boundsH - cardH / 2 - ey, yOffset_, dy);
+}
+
+void CardPileView::drawMarksAndLabel(platform::Canvas& canvas, int cardCount) {
+  const ClassImages& im = classImages();
+  const bool large = largeCards();
+  const int foundationIndex = Preferences::sharedPreferences()->getFoundationIndex();
+  const qreal h = height();
+  const QPointF place(0, h - cardSize_.height());
+  if (cardCount == 0) {
+    if (drawOutline_) {
+      const QImage& mark = foundationIndex == 1 ? (large ? im.invertedlFoundation : im.invertedFoundation)
+                                                : (large ? im.lFoundation : im.foundation);
+      canvas.drawImage(place, mark);
+    }
+    if (showRecycle_) canvas.drawImage(place, large ? im.lRecycle : im.recycle);
+    if (showSpace_) {
+      const QImage& mark = foundationIndex == 1 ? (large ? im.invertedlTableauSpace : im.invertedTableauSpace)
+                                                : (large ? im.lTableauSpace : im.tableauSpace);
+      canvas.drawImage(place, mark);
+    }
+  }
+  if ((cardCount == 0 || maxVisibleCards_ == 0) && showGlyph_) {
+    const QImage& sheet = foundationIndex == 1 ? im.plainGlyphs : foundationIndex == 2 ? im.plainGlyphs2 : im.glyphs;
+    canvas.drawImage(QPointF(10, h - 42), sheet, QRectF(36.0 * glyph_, 0, 30, 32));
+  }
+}
+
+void CardPileView::drawRect(platform::Canvas& canvas) {
+  const int n = cardPile_->cardCount();
+  const qreal h = height();
+  drawMarksAndLabel(canvas, n);
+
+  calcXOffset_ = xOffset_;
+  calcYOffset_ = yOffset_;
+  if (n > 0 && pileType_ != CardPileTypeStock) calcOffsets();
+
+  const int first = maxVisibleCards_ < n ? n - maxVisibleCards_ : 0;
+  const bool stacked = calcXOffset_ <= 2 && calcYOffset_ <= 2;
+  const bool stock = pileType_ == CardPileTypeStock;
+  const double downStep = faceDownStep();
+  double x = 0, y = h - cardSize_.height();
+  QPointF lastOutline(-1000, -1000);
+  const Card* remembered = nullptr;
+
+  const auto& cards = cardPile_->cards();
+  for (int i = first; i < n; ++i) {
+    const Card* card = cards[i].get();
+    if (!stacked) {
+      card->drawCardAt(canvas, QPointF(x, y));
+    } else {
+      if (x - lastOutline.x() >= 2 || lastOutline.y() - y >= 2) {
+        card->drawOutlineAt(canvas, QPointF(x, y));
+        lastOutline = QPointF(x, y);
+      }
+      remembered = card;
+    }
+    cards[i]->setLeft(static_cast<float>(x));
+    cards[i]->setTop(static_cast<float>(y));
+    if (card->faceUp() || stock) {
+      x += calcXOffset_;
+      y -= calcYOffset_;
+    } else {
+      y -= downStep;
+    }
+  }
+  if (stacked && remembered) remembered->drawCardAt(canvas, lastOutline);
+  if (shiftToDrawFront_ && clickedCard_) clickedCard_->drawCardAt(canvas, QPointF(clickedCard_->left(), clickedCard_->top()));
+}
+
+CardPtr CardPileView::findCardAtPoint(const QPointF& point) const {
+  const int n = cardPile_->cardCount();
+  const int first = maxVisibleCards_ < n ? n - maxVisibleCards_ : 0;
+  const auto& cards = cardPile_->cards();
+  for (int i = n - 1; i >= first; --i) {
+    if (views::rectHoldsPoint(getRectForCard(cards[i]), point)) return cards[i];
+  }
+  return nullptr;
+}
+
+QRectF CardPileView::getRectForCard(const CardPtr& card) const {
+  if (!card) return QRectF(QPointF(0, 0), cardSize_);
+  return QRectF(QPointF(card->left(), card->top()), cardSize_);
+}
+
+void CardPileView::drawDragCard(platform::Canvas& canvas) {
+  const qreal w = dragImageRect_.width(), h = dragImageRect_.height();
+  const QImage& shadow = classImages().cardDragShadow;
+  if (!shadow.isNull() && w > 5 && h > 5) {
+    canvas.painter().drawImage(canvas.toQt(QRectF(5, 0, w - 5, h - 5)), shadow);
+  }
+  const int k = dragCardPile_->cardCount();
+  double x = 0, y = 5 + (k - 1) * static_cast<double>(calcYOffset_);
+  for (const CardPtr& card : dragCardPile_->cards()) {
+    card->drawCardAt(canvas, QPointF(x, y));
+    x += calcXOffset_;
+    y -= calcYOffset_;
+  }
+}
+
+QImage CardPileView::makeDragImage() {
+  const qreal dpr = devicePixelRatioF();
+  const QSize pixels(static_cast<int>(std::ceil(dragImageRect_.width() * dpr)),
+                     static_cast<int>(std::ceil(dragImageRect_.height() * dpr)));
+  if (pixels.isEmpty()) return QImage();
+  QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(dpr);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  platform::Canvas canvas(painter, dragImageRect_.height());
+  drawDragCard(canvas);
+  return image;
+}
+
+void CardPileView::resetCursorRects() { setCursor(matchIsActive() ? Qt::OpenHandCursor : Qt::ArrowCursor); }
+
+void CardPileView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  platform::Canvas canvas(painter, height());
+  drawRect(canvas);
+}
+
+// ------------------------------------------------------------------ delegate
+
+void CardPileView::setDelegate(CardPileViewDelegate* delegate) {
+  delegate_ = delegate;
+  delegateFlags_ = 0;
+  if (!delegate) return;
+  const int known = CardPileDelegateClickedCard | CardPileDelegateDraggedPile | CardPileDelegateCanAcceptPile |
+                    CardPileDelegateAcceptPile | CardPileDelegateDoubleClickedCard |
+                    CardPileDelegateOptionClickedCard | CardPileDelegateCanMatchCard;
+  delegateFlags_ = delegate->delegateCapabilities() & known;
+}
+
+CardPile* CardPileView::dragPileForDrop() const {
+  if (!delegate_) return nullptr;
+  CardPileView* source = delegate_->getDragView();
+  if (!source) return nullptr;
+  CardPile* pile = source->getDragCardPile();
+  if (!pile || pile->cardCount() == 0) return nullptr;
+  return pile;
+}
+
+// ------------------------------------------------------------------ the mouse
+
+void CardPileView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    mouseDown(event, countClick(event, false));
+  } else if (event->button() == Qt::RightButton) {
+    countClick(event, false);
+    rightMouseDown(event);
+  }
+}
+
+void CardPileView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    mouseDown(event, countClick(event, true));
+  } else if (event->button() == Qt::RightButton) {
+    countClick(event, true);
+    rightMouseDown(event);
+  }
+}
+
+void CardPileView::mouseMoveEvent(QMouseEvent* event) {
+  if (!(event->buttons() & Qt::LeftButton)) return;
+  if (pendingPress == this) {
+    pendingPress = nullptr;
+    QPointer<CardPileView> guard(this);
+    beginDrag();
+    if (!guard) return;
+  }
+  mouseDragged(event);
+}
+
+void CardPileView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  if (pendingPress == this) pendingPress = nullptr;  // the press ends without a drag
+  mouseUp(event);
+}
+
+void CardPileView::mouseDown(QMouseEvent* event, int eventClickCount) {
+  if (_isDragging || _isAnimating || _disableMouse) return;
+  // A press still waiting for its drag decision lost its release: it ends
+  // here, without a drag.
+  pendingPress = nullptr;
+
+  targetView_ = nullptr;
+  targetCard_ = nullptr;
+  dragIndex_ = -1;
+  pressPoint_ = views::fromQtPoint(this, event->position());
+  clickedCard_ = findCardAtPoint(pressPoint_);
+
+  const Qt::KeyboardModifiers mods = event->modifiers();
+  if (mods & Qt::ShiftModifier) {
+    if (clickedCard_ && clickedCard_->faceUp()) {
+      shiftToDrawFront_ = true;
+      update();
+    }
+    return;
+  }
+
+  Preferences* prefs = Preferences::sharedPreferences();
+  QPointer<CardPileView> guard(this);
+  if (clickedCard_ || pileType_ == CardPileTypeStock || pileType_ == CardPileTypeGridCell) {
+    const bool command = mods & Qt::ControlModifier;
+    const bool option = mods & Qt::AltModifier;
+    if (eventClickCount - clickCount_ == 2 && (delegateFlags_ & CardPileDelegateDoubleClickedCard)) {
+      if (!prefs->getOneClickMoves()) {
+        delegate_->doubleClickedCard(clickedCard_, this);
+        if (guard) clickedCard_ = nullptr;
+        return;
+      }
+    } else if (eventClickCount < 2 && command) {
+      if (delegateFlags_ & CardPileDelegateDoubleClickedCard) {
+        delegate_->doubleClickedCard(clickedCard_, this);
+        if (guard) clickedCard_ = nullptr;
+        return;
+      }
+    } else if (eventClickCount < 2 && option) {
+      if (delegateFlags_ & CardPileDelegateOptionClickedCard) {
+        delegate_->optionClickedCard(clickedCard_, this);
+        if (guard) clickedCard_ = nullptr;
+        return;
+      }
+    } else if (delegateFlags_ & CardPileDelegateClickedCard) {
+      delegate_->clickedCard(clickedCard_, this);
+      if (!guard) return;
+    }
+  }
+  clickCount_ = 0;
+
+  // The drag decision: at once with smart dragging and one-click moves, else
+  // at the first motion with the button down (a release ends the press).
+  if (prefs->getSmartDragging() && prefs->getOneClickMoves()) {
+    beginDrag();
+  } else {
+    pendingPress = this;
+  }
+}
+
+void CardPileView::beginDrag() {
+  clickCount_ = 1;
+  dragCardPile_->empty();
+  if (pileType_ == CardPileTypePyramid && clickedCard_) {
+    CardPtr now = findCardAtPoint(pressPoint_);
+    if (now != clickedCard_ || CardPile::isNilCard(now.get())) clickedCard_ = nullptr;
+  }
+  if (!clickedCard_ || !delegate_ || !(delegateFlags_ & CardPileDelegateDraggedPile)) return;
+
+  _isDragging = true;
+  dragImageRect_ = getRectForCard(clickedCard_);
+  QPointer<CardPileView> guard(this);
+  if (!delegate_->draggedPile(dragCardPile_.get(), this) || !guard) return;
+
+  const int k = std::max(1, dragCardPile_->cardCount());
+  const double grow = (k - 1) * static_cast<double>(calcYOffset_) + 5;
+  dragImageRect_ = QRectF(dragImageRect_.x(), dragImageRect_.y() - grow,
+                          dragImageRect_.width() + (k - 1) * static_cast<double>(calcXOffset_) + 5,
+                          dragImageRect_.height() + grow);
+  QImage image = makeDragImage();
+  BackgroundView* t = table();
+  const QRectF tableRect = t ? views::convertRect(dragImageRect_, this, t) : dragImageRect_;
+  if (t) t->setDragImage(image, tableRect);
+  const QPointF pressInTable = t ? views::convertPoint(pressPoint_, this, t) : pressPoint_;
+  dragImageOffset_ = pressInTable - QPointF(tableRect.x(), tableRect.y());
+
+  draggingBeganAt(pressPoint_);
+  delegate_->startDrag(dragCardPile_.get());
+  if (!guard) return;
+  if (targetView_ && !cursorPushed) {
+    cursorPushed = true;
+    if (t) t->resetCursorRects();
+  }
+}
+
+void CardPileView::mouseDragged(QMouseEvent* event) {
+  if (!_isDragging || _disableMouse) return;
+  BackgroundView* t = table();
+  if (!t) return;
+  const QPointF p = views::convertPoint(views::fromQtPoint(this, event->position()), this, t);
+  draggingLocation_ = p;
+  if (DragImageView* imageView = t->getDragImageView()) imageView->setFrameOrigin(p - dragImageOffset_);
+
+  // Back to front, the first view under the pointer receives the drop test;
+  // the source itself only when it is a pyramid.
+  QWidget* candidate = t->firstSubviewAt(p, pileType_ == CardPileTypePyramid ? nullptr : this);
+  if (auto* pile = qobject_cast<CardPileView*>(candidate)) {
+    QPointer<CardPileView> guard(this);
+    pile->_draggingEntered(this);
+    if (!guard) return;
+  }
+  if (targetView_ && !cursorPushed) {
+    cursorPushed = true;
+    t->resetCursorRects();
+  }
+}
+
+void CardPileView::mouseUp(QMouseEvent*) {
+  if (_isAnimating || _disableMouse) return;
+  QPointer<CardPileView> guard(this);
+  if (shiftToDrawFront_) {
+    shiftToDrawFront_ = false;
+    update();
+  } else if (_isDragging) {
+    if (targetView_) {
+      QPointer<CardPileView> target = targetView_;
+      animateDragCompletion();
+      while (_isAnimating) platform::runEventLoopFor(0.03);
+      if (!guard) {
+        _isDragging = false;
+        return;
+      }
+      if (target) target->prepareForDragOperation(this);
+      if (!guard) {
+        _isDragging = false;
+        return;
+      }
+      if (BackgroundView* t = table()) {
+        if (DragImageView* imageView = t->getDragImageView()) imageView->hide();
+      }
+      clickedCard_ = nullptr;
+    } else {
+      animateDragReturn();
+      while (_isAnimating) platform::runEventLoopFor(0.03);
+      if (!guard) {
+        _isDragging = false;
+        return;
+      }
+    }
+    targetView_ = nullptr;
+    _isDragging = false;
+  }
+  if (cursorPushed) {
+    cursorPushed = false;
+    resetCursorRects();
+    if (BackgroundView* t = table()) t->resetCursorRects();
+  }
+}
+
+void CardPileView::rightMouseDown(QMouseEvent* event) {
+  if (_isDragging || _isAnimating || _disableMouse) return;
+  targetView_ = nullptr;
+  targetCard_ = nullptr;
+  dragIndex_ = -1;
+  pressPoint_ = views::fromQtPoint(this, event->position());
+  clickedCard_ = findCardAtPoint(pressPoint_);
+  if ((clickedCard_ || pileType_ == CardPileTypeStock || pileType_ == CardPileTypeGridCell) &&
+      (delegateFlags_ & CardPileDelegateDoubleClickedCard)) {
+    QPointer<CardPileView> guard(this);
+    delegate_->doubleClickedCard(clickedCard_, this);
+    if (guard) clickedCard_ = nullptr;
+  }
+}
+
+// -------------------------------------------------------------- drag and drop
+
+void CardPileView::draggingBeganAt(const QPointF&) {
+  for (const CardPtr& card : dragCardPile_->cards()) cardPile_->removeCard(card);
+  update();
+}
+
+void CardPileView::draggingEndedAt(const QPointF&, bool deposited) {
+  if (!deposited) {
+    for (const CardPtr& card : dragCardPile_->cards()) {
+      // A bouquet card goes back to its own place; a place the pile no longer
+      // has puts it on top.
+      if (pileType_ == CardPileTypeBouquet && card->pos() >= 0 && card->pos() <= cardPile_->cardCount()) {
+        cardPile_->insertCard(card, card->pos());
+      } else {
+        cardPile_->addCard(card);
+      }
+    }
+    dragCardPile_->empty();
+    repaint();
+  }
+  clickedCard_ = nullptr;
+  targetView_ = nullptr;
+}
+
+bool CardPileView::_draggingEntered(CardPileView* source) {
+  if (!delegate_ || !(delegateFlags_ & CardPileDelegateCanAcceptPile)) return false;
+  // Nothing to test when no drag pile holds a card (a refused drag, or no
+  // drag yet in this window).
+  CardPile* pile = dragPileForDrop();
+  if (!pile) return false;
+  return delegate_->canAcceptPile(pile, source, this);
+}
+
+bool CardPileView::prepareForDragOperation(CardPileView*) {
+  if (delegate_ && (delegateFlags_ & CardPileDelegateAcceptPile)) {
+    if (CardPile* pile = dragPileForDrop()) delegate_->acceptPile(pile, this);
+  }
+  dragCardPile_->empty();
+  return true;
+}
+
+QPointF CardPileView::dropDestination(const CardPileView* target, int count) const {
+  const QRectF tf = target->frame();
+  if (target->pileType() == CardPileTypePyramid) {
+    const CardPtr partner = target->targetCard_;
+    if (partner) return QPointF(tf.x() + partner->left(), tf.y() + partner->top());
+    return QPointF(tf.x(), tf.y());
+  }
+  const CardPtr top = target->cardPile()->topCard();
+  if (top) {
+    return QPointF(tf.x() + top->left() + target->getXOffset(),
+                   tf.y() + top->top() - count * static_cast<double>(target->getYOffset()) - 5);
+  }
+  return QPointF(tf.x(), tf.y() + tf.height() - cardSize_.height() -
+                             (count - 1) * static_cast<double>(target->getYOffset()) - 5);
+}
+
+void CardPileView::animateDragCompletion() {
+  _isAnimating = true;
+  BackgroundView* t = table();
+  CardPileView* target = targetView_;
+  DragImageView* imageView = t ? t->getDragImageView() : nullptr;
+  if (!target || !imageView) {
+    if (imageView) imageView->hide();
+    _isAnimating = false;
+    return;
+  }
+  const bool pyramid = target->pileType() == CardPileTypePyramid;
+  QPointer<DragImageView> image(imageView);
+  t->moveDragImage(dropDestination(target, dragCardPile_->cardCount()), _duration, [image, pyramid] {
+    if (pyramid && image) image->hide();
+    _isAnimating = false;
+  });
+}
+
+void CardPileView::animateDragReturn() {
+  _isAnimating = true;
+  BackgroundView* t = table();
+  QPointer<CardPileView> self(this);
+  QPointer<DragImageView> image(t ? t->getDragImageView() : nullptr);
+  auto done = [self, image] {
+    if (image) image->hide();
+    if (self) self->draggingEndedAt(self->draggingLocation_, false);
+    _isAnimating = false;
+  };
+  if (!t || !image) {
+    done();
+    return;
+  }
+  const QRectF home = views::convertRect(dragImageRect_, this, t);
+  t->moveDragImage(QPointF(home.x(), home.y()), _duration, done);
+}
