@@ -12,6 +12,7 @@
 
 #include "cards/Card.h"
 #include "platform/Bundle.h"
+#include "platform/Canvas.h"
 #include "platform/Files.h"
 #include "settings/IniStore.h"
 
@@ -69,6 +70,13 @@ void warn(const char* format, const QString& path) {
 
 // ---- Creation ----
 
+namespace {
+QString expandTilde(QString path) {
+  if (path.startsWith(QLatin1Char('~'))) path.replace(0, 1, QDir::homePath());
+  return path;
+}
+}  // namespace
+
 Preferences* Preferences::sharedPreferences() {
   if (!theInstance) theInstance = new Preferences(g_iniFilePath.isEmpty() ? defaultIniFilePath() : g_iniFilePath);
   return theInstance;
@@ -76,7 +84,7 @@ Preferences* Preferences::sharedPreferences() {
 
 void Preferences::setIniFilePath(const QString& path) {
   g_iniFilePath = path;
-  if (theInstance) theInstance->iniFilePath_ = path.isEmpty() ? defaultIniFilePath() : path;
+  if (theInstance) theInstance->iniFilePath_ = expandTilde(path.isEmpty() ? defaultIniFilePath() : path);
 }
 
 QString Preferences::defaultIniFilePath() {
@@ -92,8 +100,7 @@ void Preferences::resetSharedForTesting() {
 
 void Preferences::setScreenWidthForTesting(int width) { g_screenWidthOverride = width; }
 
-Preferences::Preferences(const QString& iniFilePath) : iniFilePath_(iniFilePath) {
-  if (iniFilePath_.startsWith(QLatin1Char('~'))) iniFilePath_.replace(0, 1, QDir::homePath());
+Preferences::Preferences(const QString& iniFilePath) : iniFilePath_(expandTilde(iniFilePath)) {
   init();
 }
 
@@ -267,17 +274,13 @@ void Preferences::loadCustomBackImage() {
     previewBackImage_ = QImage(80, 125, QImage::Format_ARGB32_Premultiplied);
   }
   previewBackImage_.fill(Qt::transparent);
+  // The border, then the picture only where the border is opaque.
   QPainter painter(&previewBackImage_);
+  platform::Canvas canvas(painter, 125);
   const QImage border = platform::imageNamed(QStringLiteral("Border"));
-  if (!border.isNull()) {
-    // The border at (0, 0) and the picture at (6, 5), in lower-left coordinates.
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.drawImage(QRectF(0, 0, 80, 125), border);
-  }
-  if (!previewPicture.isNull()) {
-    painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
-    painter.drawImage(QPointF(6, 125 - 5 - smallArea.height()), previewPicture);
-  }
+  if (!border.isNull()) canvas.drawImage(QPointF(0, 0), border);
+  if (!previewPicture.isNull())
+    canvas.drawImage(QPointF(6, 5), previewPicture, QRectF(), QPainter::CompositionMode_SourceAtop);
 }
 
 void Preferences::setBackgroundImagePath(const QString& path) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cards/Card.h"
+#include "platform/Bundle.h"
 #include "settings/IniStore.h"
 #include "settings/Preferences.h"
 #include "tests/support/TestEnvironment.h"
@@ -304,6 +305,48 @@ TEST_F(PreferencesTest, CustomBackThatExistsIsLoadedAtTheBackAreaOfTheCardSize) 
     EXPECT_EQ(prefs.previewBackImage().size(), QSize(80, 125));
     EXPECT_EQ(content(), before);
   }
+}
+
+TEST_F(PreferencesTest, PreviewShowsTheBackOnlyWhereTheBorderIsOpaque) {
+  const QString bundle = dir + "/bundle";
+  QDir().mkpath(bundle);
+  QImage border(80, 125, QImage::Format_ARGB32);
+  border.fill(Qt::transparent);
+  for (int y = 0; y < 125; ++y)
+    for (int x = 0; x < 40; ++x) border.setPixelColor(x, y, Qt::white);  // left half opaque
+  ASSERT_TRUE(border.save(bundle + "/Border.png"));
+  platform::setBundlePath(bundle);
+  const QString file = writePng("back.png", QSize(10, 10));  // all red
+  put(QStringLiteral("[Preferences]\nBackIndex=9\nCustomImage=%1\n").arg(file).toUtf8());
+  Preferences prefs(path);
+  const QImage& preview = prefs.previewBackImage();
+  ASSERT_EQ(preview.size(), QSize(80, 125));
+  EXPECT_EQ(preview.pixelColor(20, 60), QColor(Qt::red)) << "picture over the opaque border";
+  EXPECT_EQ(preview.pixelColor(2, 60), QColor(Qt::white)) << "border left of the picture at x 6";
+  EXPECT_EQ(preview.pixelColor(2, 124 - 2), QColor(Qt::white)) << "border below the picture at y 5";
+  EXPECT_EQ(preview.pixelColor(20, 124 - 2), QColor(Qt::white));
+  EXPECT_EQ(preview.pixelColor(60, 60).alpha(), 0) << "nothing where the border is clear";
+  platform::setBundlePath(QString());
+}
+
+// Paths are UTF-8 like every other path of the program.
+TEST_F(PreferencesTest, CustomPathsWithNonAsciiLettersWork) {
+  const QString back = writePng(QStringLiteral("r\u00fcckseite.png"), QSize(20, 20));
+  const QString table = writePng(QStringLiteral("tisch \u00e9t\u00e9.png"), QSize(7, 9));
+  put(QStringLiteral("[Preferences]\nBackIndex=9\nCustomImage=%1\nBackgroundIndex=2\nBackgroundImage=%2\n")
+          .arg(back, table)
+          .toUtf8());
+  Preferences prefs(path);
+  EXPECT_EQ(prefs.customBackImage(), back);
+  EXPECT_EQ(prefs.backIndex(), 9);
+  EXPECT_FALSE(prefs.customBackImageRep().isNull());
+  EXPECT_EQ(prefs.getBackgroundIndex(), 2);
+  EXPECT_EQ(prefs.getBackgroundImage().size(), QSize(7, 9));
+}
+
+TEST_F(PreferencesTest, TildeInTheSettingsPathMeansHome) {
+  Preferences prefs(QStringLiteral("~/prefs-test/com.vantorel.cardolino.ini"));
+  EXPECT_EQ(prefs.iniFilePath(), path);
 }
 
 TEST_F(PreferencesTest, CustomBackThatIsNoPictureFallsBackForThisRunOnly) {
