@@ -154,18 +154,18 @@ void fillSign(QPainter& p, const QPainterPath& path, QColor base, bool shaded) {
   g.setColorAt(1.0, dark);
   p.setBrush(g);
   p.drawPath(path);
-  // A soft highlight in the upper-left part, kept inside the sign.
-  p.setClipPath(path, Qt::IntersectClip);
+  // A soft highlight in the upper-left part and a darker rim, painted atop so
+  // the sign's antialiased edge keeps its coverage.
+  p.setCompositionMode(QPainter::CompositionMode_SourceAtop);
   QRadialGradient hl(r.left() + r.width() * 0.32, r.top() + r.height() * 0.28, std::max(r.width(), r.height()) * 0.42);
   hl.setColorAt(0.0, QColor(255, 255, 255, 150));
   hl.setColorAt(1.0, QColor(255, 255, 255, 0));
   p.setBrush(hl);
-  p.drawRect(r);
-  // A thin darker rim.
-  QPen rim(QColor::fromHsl(h, s, std::max(0, l - 60), 170), std::max(0.5, r.width() * 0.05));
-  p.setPen(rim);
-  p.setBrush(Qt::NoBrush);
   p.drawPath(path);
+  QPainterPathStroker st;
+  st.setWidth(2 * std::max(0.5, r.width() * 0.05));
+  p.setBrush(QColor::fromHsl(h, s, std::max(0, l - 60), 170));
+  p.drawPath(st.createStroke(path).intersected(path));
   p.restore();
 }
 

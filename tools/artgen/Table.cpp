@@ -177,7 +177,8 @@ QImage makeTableBackground(int index) {
     case 2: {  // wood: four planks of grained oak
       for (int y = 0; y < N; ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        int plank = y / 64;
+        // The tile's edges fall mid-plank, so tiles meet without a seam.
+        int plank = ((y + 32) / 64) % 4;
         for (int x = 0; x < N; ++x) {
           double u = x / double(N), v = y / double(N);
           double warp = tileFractal(u, v, 2, 4, 31 + plank);
@@ -185,7 +186,7 @@ QImage makeTableBackground(int index) {
           double fine = tileNoise(u, v, 256, 41) - 0.5;
           double streak = tileNoise(u * 1.0, v, 64, 43 + plank) - 0.5;
           double k = 0.86 + 0.10 * grain + 0.08 * fine + 0.12 * streak + plank * 0.03;
-          int edge = y % 64;
+          int edge = (y + 32) % 64;
           if (edge == 0) k *= 0.55;
           if (edge == 1) k *= 0.8;
           if (edge == 63) k *= 0.9;
