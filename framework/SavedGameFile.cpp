@@ -115,8 +115,8 @@ bool SaveReader::readInt(int& value) {
   const char* first = text_.data() + offset_;
   const char* last = text_.data() + end;
   // One optional sign, then digits only.
-  if (*first == '+') ++first;
-  const char* digits = (first != last && *first == '-') ? first + 1 : first;
+  const char* digits = (*first == '+' || *first == '-') ? first + 1 : first;
+  if (*first == '+') first = digits;
   if (digits == last) return fail();
   for (const char* p = digits; p != last; ++p)
     if (*p < '0' || *p > '9') return fail();
@@ -261,6 +261,7 @@ bool SaveReader::readUndoBlock(UndoBlock& undo) {
     for (int k = 0; k < cards; ++k) {
       int tag = 0;
       if (!readCardTag(tag)) return false;
+      if (std::find(entry.cardTags.begin(), entry.cardTags.end(), tag) != entry.cardTags.end()) return fail();
       entry.cardTags.push_back(tag);
     }
     read.entries.push_back(std::move(entry));
@@ -335,4 +336,52 @@ bool SavedGameFile::read(std::string_view text, const TableShape& shape, SavedTa
   if (custom && !custom(in)) return false;
   if (undo && !undo(in)) return false;
   return in.finish();
+}
+
+// ---- Bridges to the card model ----
+
+PileBlock pileBlockOf(const CardPile& pile) {
+  PileBlock block;
+  block.cards.reserve(pile.cards().size());
+  for (const CardPtr& card : pile.cards()) block.cards.push_back(CardLine{card->tag(), card->faceUp(), card->pos()});
+  return block;
+}
+
+std::vector<int> deckTagsOf(const CardPile& redealPile) {
+  std::vector<int> tags;
+  tags.reserve(redealPile.cards().size());
+  for (const CardPtr& card : redealPile.cards()) tags.push_back(card->tag());
+  return tags;
+}
+
+bool appendPileBlock(CardPile& pile, const PileBlock& block, const CardPile& redealPile) {
+  std::vector<CardPtr> cards;
+  cards.reserve(block.cards.size());
+  for (const CardLine& line : block.cards) {
+    CardPtr card = redealPile.cardWithTag(line.tag);
+    if (!card) return false;
+    cards.push_back(std::move(card));
+  }
+  for (std::size_t i = 0; i < cards.size(); ++i) {
+    cards[i]->setFaceUp(block.cards[i].faceUp);
+    cards[i]->setPos(block.cards[i].pos);
+    pile.addCard(cards[i]);
+  }
+  return true;
+}
+
+SavedGameFile::UndoSave undoHistorySaver(const CardUndo& history) {
+  return [&history](SaveWriter& out) { history.saveToFile(out.text()); };
+}
+
+SavedGameFile::UndoRestore undoHistoryRestorer(CardUndo& history, CardUndo::ViewWithTag viewWithTag,
+                                               const CardPile& redealPile) {
+  return [&history, viewWithTag = std::move(viewWithTag), &redealPile](SaveReader& in) {
+    auto readInt = [&in](int& value) { return in.readInt(value); };
+    auto view = [&in, &viewWithTag](int tag) -> UndoPileView* {
+      if (tag < 0 || tag >= in.nextPileTag() || !viewWithTag) return nullptr;
+      return viewWithTag(tag);
+    };
+    return history.readFromFile(readInt, view, redealPile) && !in.failed();
+  };
 }

@@ -31,6 +31,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cards/CardUndo.h"
+
 // One card of a pile, as saved.
 struct CardLine {
   int tag = 0;        // the card's index in the decks it was built in
@@ -168,8 +170,8 @@ class SaveReader {
   // The header and the standard piles, as the shape says.
   bool readTable(SavedTable& table);
   // The undo history: the position, the entry count, the entries. Pile tags
-  // must name piles read so far, card tags cards of the decks, the position
-  // must lie within 0..entries.
+  // must name piles read so far, card tags cards of the decks (no card twice
+  // in one entry), the position must lie within 0..entries.
   bool readUndoBlock(UndoBlock& undo);
 
   // The end: nothing but white space is left and every card of the decks was
@@ -236,3 +238,27 @@ class SavedGameFile {
   static bool read(std::string_view text, const TableShape& shape, SavedTable& table, const CustomRestore& custom,
                    const UndoRestore& undo);
 };
+
+// ---- Bridges to the card model, for the game window controller ----
+
+// The card lines of a pile, bottom first (tag 0: SavedTable::numberPiles
+// numbers the piles).
+PileBlock pileBlockOf(const CardPile& pile);
+
+// The tags of the cards of the redeal pile, for TableShape::deckTags.
+std::vector<int> deckTagsOf(const CardPile& redealPile);
+
+// Appends the block's cards to pile, each the very card object of redealPile
+// with that tag, given the saved face and pos. False, with nothing appended,
+// when a tag is not in redealPile. (Read blocks only name cards of the decks.)
+bool appendPileBlock(CardPile& pile, const PileBlock& block, const CardPile& redealPile);
+
+// Writes the undo history as the file's last block.
+SavedGameFile::UndoSave undoHistorySaver(const CardUndo& history);
+
+// Reads the undo history back into history: views are found with viewWithTag
+// (only tags of piles the file has numbered so far), cards by tag in
+// redealPile. The returned function refers to all three; use it while they
+// live.
+SavedGameFile::UndoRestore undoHistoryRestorer(CardUndo& history, CardUndo::ViewWithTag viewWithTag,
+                                               const CardPile& redealPile);
