@@ -1,0 +1,194 @@
+// The table view: its cached background, the drag image view and its flights.
+#include <QPainter>
+
+#include "platform/Canvas.h"
+#include "tests/views/ViewTestSupport.h"
+
+using namespace viewtest;
+
+namespace {
+
+class Background : public TableTest {
+ protected:
+  void SetUp() override {
+    TableTest::SetUp();
+    prefs->setBackgroundColor(QColor(0, 100, 0));
+    prefs->setGradientColor(QColor(200, 200, 0));
+  }
+  QImage render() {
+    QImage image(table->size(), QImage::Format_ARGB32);
+    image.fill(Qt::magenta);
+    table->render(&image);
+    return image;
+  }
+  // A colour near another, allowing for the gradient's rounding.
+  static bool near(QColor a, QColor b, int tolerance = 6) {
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+  }
+  TestBundle bundle;
+};
+
+TEST_F(Background, TilesCoverTheTableFromTheBottomLeftCorner) {
+  auto tiles = BackgroundView::tileOrigins(QSizeF(1000, 700), QSizeF(256, 256));
+  ASSERT_EQ(tiles.size(), 5 * 4);
+  EXPECT_EQ(tiles.front(), QPointF(0, 0));
+  EXPECT_EQ(tiles[1], QPointF(0, 256));  // column by column
+  EXPECT_EQ(tiles.back(), QPointF(1024, 768));
+  auto odd = BackgroundView::tileOrigins(QSizeF(1000, 700), QSizeF(100.5, 100.5));
+  EXPECT_EQ(odd.size(), (9 + 2) * (6 + 2));
+  EXPECT_EQ(odd[1], QPointF(0, 100));
+  EXPECT_TRUE(BackgroundView::tileOrigins(QSizeF(1000, 700), QSizeF(0, 0)).isEmpty());
+}
+
+TEST_F(Background, PlainColourFillsOnlyTheDirtyRectangleWithoutACache) {
+  prefs->setBackgroundIndex(BackgroundIndexColor);
+  prefs->setDrawGradient(false);
+  QImage image(800, 600, QImage::Format_ARGB32);
+  image.fill(Qt::magenta);
+  {
+    QPainter painter(&image);
+    platform::Canvas canvas(painter, 600);
+    table->drawRect(canvas, QRectF(100, 50, 200, 100));  // Qt rows 450 to 549
+  }
+  EXPECT_EQ(image.pixelColor(150, 500), QColor(0, 100, 0));
+  EXPECT_EQ(image.pixelColor(150, 440), QColor(Qt::magenta));
+  EXPECT_EQ(image.pixelColor(350, 500), QColor(Qt::magenta));
+  EXPECT_TRUE(table->cachedBackgroundImage().isNull());
+}
+
+TEST_F(Background, GradientsRunFromTheGradientColourToTheTableColour) {
+  prefs->setBackgroundIndex(BackgroundIndexColor);
+  prefs->setDrawGradient(true);
+  prefs->setGradientStyle(GradientStyleLinear);
+  QImage image = render();
+  EXPECT_TRUE(near(image.pixelColor(400, 599), QColor(200, 200, 0))) << image.pixelColor(400, 599).name().toStdString();
+  EXPECT_TRUE(near(image.pixelColor(400, 0), QColor(0, 100, 0))) << image.pixelColor(400, 0).name().toStdString();
+  EXPECT_EQ(image.pixelColor(10, 300), image.pixelColor(790, 300));  // horizontal bands
+
+  prefs->setGradientStyle(GradientStyleRadial);
+  table->drawBackground(true);
+  image = render();
+  EXPECT_TRUE(near(image.pixelColor(400, 300), QColor(200, 200, 0)));
+  EXPECT_FALSE(near(image.pixelColor(0, 0), QColor(200, 200, 0), 60));
+}
+
+TEST_F(Background, CacheIsRenderedAgainOnlyForANewSizeOrWhenForced) {
+  prefs->setBackgroundIndex(BackgroundIndexColor);
+  prefs->setDrawGradient(true);
+  render();
+  const qint64 first = table->cachedBackgroundImage().cacheKey();
+  EXPECT_EQ(table->lastBoundsRect(), QRectF(0, 0, 800, 600));
+  render();
+  table->drawBackground(false);
+  EXPECT_EQ(table->cachedBackgroundImage().cacheKey(), first);
+  table->drawBackground(true);
+  const qint64 forced = table->cachedBackgroundImage().cacheKey();
+  EXPECT_NE(forced, first);
+  table->resize(900, 600);
+  render();
+  EXPECT_NE(table->cachedBackgroundImage().cacheKey(), forced);
+  EXPECT_EQ(table->lastBoundsRect(), QRectF(0, 0, 900, 600));
+}
+
+TEST_F(Background, PicturesAreTiledAndShadedOrStretched) {
+  QImage picture(100, 100, QImage::Format_ARGB32);
+  picture.fill(Qt::white);
+  QPainter(&picture).fillRect(0, 90, 10, 10, Qt::red);  // a mark at each tile's lower-left corner
+  bundle.addImage("image1", picture);
+  bundle.addImage("custom", picture);
+  prefs->setSelectedBackgroundTag(1);
+  prefs->set3D(false);
+
+  // Built-in picture, tiled from the bottom-left corner.
+  prefs->setBackgroundIndex(BackgroundIndexImage);
+  table->drawBackground(true);
+  QImage image = render();
+  EXPECT_EQ(image.pixelColor(5, 595), QColor(Qt::red));
+  EXPECT_EQ(image.pixelColor(105, 495), QColor(Qt::red));
+  EXPECT_EQ(image.pixelColor(50, 550), QColor(Qt::white));
+  const QColor corner = image.pixelColor(790, 10);
+
+  // With the 3-D option the tiles are shaded towards the edges.
+  prefs->set3D(true);
+  table->drawBackground(true);
+  image = render();
+  EXPECT_LT(image.pixelColor(790, 10).lightness(), corner.lightness() - 20);
+
+  // The user's picture stretched over the whole table, never shaded.
+  prefs->setBackgroundImagePath(bundle.path() + "/custom.png");
+  ASSERT_FALSE(prefs->getBackgroundImage().isNull());
+  prefs->setBackgroundIndex(BackgroundIndexCustomImage);
+  prefs->setStretchSetting(true);
+  table->drawBackground(true);
+  image = render();
+  EXPECT_EQ(image.pixelColor(40, 590), QColor(Qt::red));  // 80 x 60 points of red at the corner
+  EXPECT_EQ(image.pixelColor(100, 590), QColor(Qt::white));
+  EXPECT_EQ(image.pixelColor(790, 10), QColor(Qt::white));
+}
+
+TEST_F(Background, MissingPictureShowsTheTableColour) {
+  prefs->setBackgroundIndex(BackgroundIndexCustomImage);
+  prefs->setBackgroundImagePath(bundle.path() + "/nothing.png");
+  for (bool stretch : {true, false}) {
+    prefs->setStretchSetting(stretch);
+    table->drawBackground(true);
+    EXPECT_EQ(render().pixelColor(400, 300), QColor(0, 100, 0)) << stretch;
+  }
+}
+
+TEST_F(Background, SubviewsAreKeptInTheOrderTheyWereAdded) {
+  auto* a = addPile("a", QRectF(0, 0, 80, 125));
+  auto* b = addPile("b", QRectF(0, 0, 80, 125));
+  b->raise();
+  a->raise();  // stacking does not change the order of the search
+  EXPECT_EQ(table->pileViews(), (QList<CardPileView*>{a, b}));
+  EXPECT_EQ(table->firstSubviewAt(QPointF(10, 10), nullptr), a);
+  EXPECT_EQ(table->firstSubviewAt(QPointF(10, 10), a), b);
+  delete a;
+  EXPECT_EQ(table->pileViews(), (QList<CardPileView*>{b}));
+}
+
+TEST_F(Background, DragImageViewTakesTheFrameItIsGivenAndFlies) {
+  DragImageView* view = table->getDragImageView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_FALSE(view->isVisible());
+  QImage image(85, 130, QImage::Format_ARGB32);
+  image.fill(Qt::blue);
+  table->setDragImage(image, QRectF(20.5, 30, 85, 130));
+  EXPECT_TRUE(view->isVisible());
+  EXPECT_EQ(view->frame(), QRectF(20.5, 30, 85, 130));
+  EXPECT_EQ(view->geometry(), QRect(21, 600 - 30 - 130, 85, 130));
+
+  bool done = false;
+  table->moveDragImage(QPointF(300.25, 200), 0.15, [&] { done = true; });
+  EXPECT_TRUE(table->isFlightRunning());
+  while (!done) platform::runEventLoopFor(0.03);
+  EXPECT_EQ(view->frameOrigin(), QPointF(300.25, 200));
+  EXPECT_FALSE(table->isFlightRunning());
+
+  // A new flight finishes the one still running first.
+  int order = 0, firstAt = 0, secondAt = 0;
+  platform::setTimeScale(1.0);
+  table->moveDragImage(QPointF(0, 0), 10, [&] { firstAt = ++order; });
+  table->moveDragImage(QPointF(50, 50), 0, [&] { secondAt = ++order; });
+  EXPECT_EQ(firstAt, 1);
+  while (!secondAt) platform::runEventLoopFor(0.01);
+  EXPECT_EQ(secondAt, 2);
+  EXPECT_EQ(view->frameOrigin(), QPointF(50, 50));
+
+  // A table that goes away mid-flight still completes it.
+  bool completed = false;
+  table->moveDragImage(QPointF(0, 0), 10, [&] { completed = true; });
+  table.reset();
+  EXPECT_TRUE(completed);
+}
+
+TEST_F(Background, WinAnimationWithoutCardsStartsNothing) {
+  table->startAnimation(0, nullptr, nullptr, false);
+  EXPECT_FALSE(table->isWinAnimationRunning());
+  table->stopAnimation();
+  EXPECT_EQ(table->animationDelay(), 0.01f);
+}
+
+}  // namespace
