@@ -225,8 +225,9 @@ class SavedGameFile {
   static std::string write(SavedTable& table, const CustomSave& custom, const UndoSave& undo);
 
   // Replaces the game's file with text, crash-safely: the old file stays as it
-  // was until the new one is complete. On failure logs "Unable to save game
-  // <gameName>" on the standard error stream and answers false.
+  // was until the new one is complete (so callers do not delete it first). On
+  // failure logs "Unable to save game <gameName>" on the standard error stream
+  // and answers false; the old file, if any, is then left as it was.
   static bool save(const QString& gameName, const std::string& text);
 
   // The game's file, whole; false when it is missing or cannot be read.
