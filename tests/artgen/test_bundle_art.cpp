@@ -54,6 +54,7 @@ std::vector<Expect> expectedImages() {
   for (const char* g : {"glyphs", "plainglyphs", "plainglyphs2"}) list.push_back({g, 36 * 12 + 30, 32, false});
   for (int i = 0; i < 6; ++i) list.push_back({"image" + QString::number(i), 256, 256, true});
   list.push_back({"cardolino", 256, 256, true});
+  list.push_back({"JesterPicture", 128, 128, true});
   return list;
 }
 

@@ -95,6 +95,8 @@ QImage makeRecycleMark(Size sz);
 QImage makeGlyphSheet(int style /*0 glyphs, 1 plainglyphs, 2 plainglyphs2*/);
 QImage makeDragShadow();
 QImage makeTableBackground(int index /*0..5*/);
+// A jester's head for the game list window (a picture of the "MainMenu" layout).
+QImage makeJesterPicture();
 QImage makeIcon(const std::function<QImage(int suit, int value, bool large)>& face,
                 const QImage& back);
 

@@ -42,6 +42,7 @@ std::map<QString, QImage> makeAll() {
   out["CardDragShadow"] = makeDragShadow();
   for (int i = 0; i < 6; ++i) out["image" + QString::number(i)] = makeTableBackground(i);
   for (auto& [name, img] : makeGamePictures()) out[name] = img;
+  out["JesterPicture"] = makeJesterPicture();
   {
     CardSet set{Size{true}, {}};
     for (const auto& [name, img] : out) set.images[name] = img;

@@ -89,9 +89,9 @@ QImage makeBorder(Size sz, bool aged, bool shaded) {
     p.fillPath(shape, g);
     QLinearGradient rim(0, 0, W, H);
     rim.setColorAt(0.0, QColor(255, 255, 255, 230));
-    rim.setColorAt(0.5, QColor(255, 255, 255, 60));
-    rim.setColorAt(0.51, QColor(0, 0, 0, 20));
-    rim.setColorAt(1.0, QColor(0, 0, 0, 90));
+    rim.setColorAt(0.42, QColor(255, 255, 255, 40));
+    rim.setColorAt(0.58, QColor(0, 0, 0, 12));
+    rim.setColorAt(1.0, QColor(0, 0, 0, 80));
     QPainterPath inner;
     QRectF in = outer.adjusted(1.4 * s, 1.4 * s, -1.4 * s, -1.4 * s);
     inner.addRoundedRect(in, radius - 1.2 * s, radius - 1.2 * s);

@@ -264,23 +264,89 @@ QImage makeIcon(const std::function<QImage(int suit, int value, bool large)>& fa
   p.setPen(QPen(QColor(230, 190, 100), 2));
   p.setBrush(Qt::NoBrush);
   p.drawEllipse(disc.adjusted(5, 5, -5, -5));
-  // A fan of three cards: a back, the King of Hearts and the Ace of Spades.
-  const QImage cards[3] = {back, face(Hearts, 12, true), face(Spades, 0, true)};
-  const double angles[3] = {-30, 0, 30};
+  // A fan of three cards: a back, the Ace of Spades and, in front, the King of Hearts.
+  const QImage cards[3] = {back, face(Spades, 0, true), face(Hearts, 12, true)};
+  const double angles[3] = {-28, 28, 0};
   for (int i = 0; i < 3; ++i) {
     if (cards[i].isNull()) continue;
     p.save();
-    p.translate(N / 2.0, N * 0.9);
+    p.translate(N / 2.0, N * 0.84);
     p.rotate(angles[i]);
-    const double scale = 0.8;
+    const double scale = 0.74;
     p.scale(scale, scale);
-    QRectF r(-cards[i].width() / 2.0, -cards[i].height() - 26, cards[i].width(), cards[i].height());
+    QRectF r(-cards[i].width() / 2.0, -cards[i].height() - 12, cards[i].width(), cards[i].height());
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 70));
     p.drawRoundedRect(r.translated(4, 4), 9, 9);
     p.drawImage(r.topLeft(), cards[i]);
     p.restore();
   }
+  return img;
+}
+
+QImage makeJesterPicture() {
+  const int N = 128;
+  QImage img = newImage(N, N);
+  QPainter p(&img);
+  setupPainter(p);
+  const QPen ink(QColor(40, 28, 28), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  const QColor red(200, 36, 48), green(40, 130, 70), gold(236, 190, 70), skin(246, 212, 176);
+  // A collar of points, each with a bell.
+  for (int i = 0; i < 7; ++i) {
+    double a = (205 + i * 21.7) * M_PI / 180;  // round the lower half
+    QPointF tip(64 + 54 * std::cos(a), 96 - 28 * std::sin(a));
+    QPainterPath point;
+    point.moveTo(64 + 20 * std::cos(a - 0.28), 92 - 12 * std::sin(a - 0.28));
+    point.lineTo(tip);
+    point.lineTo(64 + 20 * std::cos(a + 0.28), 92 - 12 * std::sin(a + 0.28));
+    point.closeSubpath();
+    p.setPen(ink);
+    p.setBrush(i % 2 ? red : green);
+    p.drawPath(point);
+    p.setBrush(gold);
+    p.drawEllipse(tip, 3.2, 3.2);
+  }
+  // The face.
+  p.setPen(ink);
+  p.setBrush(skin);
+  p.drawEllipse(QPointF(64, 72), 22, 24);
+  // The three-tailed hat, each tail ending in a bell.
+  const QPointF tails[3] = {{16, 34}, {64, 8}, {112, 34}};
+  const QColor tailColours[3] = {red, green, red};
+  const double base[3][2] = {{40, 58}, {52, 76}, {70, 88}};
+  for (int i = 0; i < 3; ++i) {
+    const QPointF t = tails[i];
+    QPainterPath tail;
+    tail.moveTo(base[i][0], 56);
+    tail.quadTo((base[i][0] + t.x()) / 2 - (i == 1 ? 6 : 0), 30 + (i == 1 ? -6 : 0), t.x(), t.y());
+    tail.quadTo((base[i][1] + t.x()) / 2 + (i == 1 ? 6 : 0), 38 + (i == 1 ? -6 : 0), base[i][1], 56);
+    tail.closeSubpath();
+    p.setBrush(tailColours[i]);
+    p.drawPath(tail);
+  }
+  p.setBrush(gold);
+  p.drawRoundedRect(QRectF(38, 51, 52, 9), 4, 4);
+  for (const QPointF& t : tails) {
+    QRadialGradient shine(t.x() - 1.5, t.y() - 1.5, 6);
+    shine.setColorAt(0, gold.lighter(140));
+    shine.setColorAt(1, gold.darker(130));
+    p.setBrush(shine);
+    p.drawEllipse(t, 5, 5);
+  }
+  // Eyes, cheeks and a grin.
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(40, 28, 28));
+  p.drawEllipse(QPointF(56, 70), 2.4, 3.0);
+  p.drawEllipse(QPointF(72, 70), 2.4, 3.0);
+  p.setBrush(QColor(240, 140, 130, 160));
+  p.drawEllipse(QPointF(49, 80), 4, 3);
+  p.drawEllipse(QPointF(79, 80), 4, 3);
+  QPainterPath grin;
+  grin.moveTo(54, 82);
+  grin.quadTo(64, 92, 74, 82);
+  p.setPen(QPen(QColor(150, 30, 40), 2.2, Qt::SolidLine, Qt::RoundCap));
+  p.setBrush(Qt::NoBrush);
+  p.drawPath(grin);
   return img;
 }
 

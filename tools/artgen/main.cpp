@@ -186,7 +186,17 @@ int montage(const QString& dir, const QString& prefix) {
     for (const char* n : {"Preview", "Preview_3d", "AgedPreview", "AgedPreview_3d", "LargePreview", "AgedLargePreview_3d"})
       sheet.add(small.get(n));
     sheet.add(small.get("cardolino"));
+    sheet.add(small.get("JesterPicture"));
     ok &= sheet.save(prefix + "-table.png");
+  }
+  {
+    // Close-ups: a few faces enlarged three times.
+    Sheet sheet(3 * 3 * 126 + 12, felt);
+    auto zoom = [](const QImage& img) { return img.scaled(img.size() * 3, Qt::KeepAspectRatio, Qt::FastTransformation); };
+    sheet.add(zoom(composeFace(large, Diamonds, 0, false, true)));
+    sheet.add(zoom(composeFace(small, Hearts, 9, false, false)));
+    sheet.add(zoom(composeFace(small, Clubs, 11, true, true)));
+    ok &= sheet.save(prefix + "-zoom.png");
   }
   {
     Sheet sheet(1300, QColor(250, 250, 250));
