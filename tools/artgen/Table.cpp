@@ -136,7 +136,8 @@ QImage makeGlyphSheet(int style) {
 
 QImage makeDragShadow() {
   const int W = 85, H = 130;
-  const double blur = 5.0, radius = 7.0;
+  // The cards cover all but a 5-point strip of it, so it stays dark close to its edge.
+  const double blur = 3.0, radius = 7.0;
   QImage img = newImage(W, H);
   for (int y = 0; y < H; ++y) {
     QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
@@ -147,7 +148,7 @@ QImage makeDragShadow() {
       double outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - radius;
       double t = std::clamp(0.5 - outside / (2 * blur), 0.0, 1.0);
       t = t * t * (3 - 2 * t);
-      int a = int(std::lround(110 * t));
+      int a = int(std::lround(120 * t));
       line[x] = qPremultiply(qRgba(0, 0, 0, a));
     }
   }

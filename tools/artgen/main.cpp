@@ -179,7 +179,7 @@ int montage(const QString& dir, const QString& prefix) {
     QImage shadowed = onTable(green, {}, {130, 150});
     {
       QPainter p(&shadowed);
-      p.drawImage(QRectF(15, 15, 85, 130), small.get("CardDragShadow"));
+      p.drawImage(QRectF(15, 15, 80, 125), small.get("CardDragShadow"));  // as the drag image draws it
       p.drawImage(10, 10, composeFace(small, Hearts, 11, false, false));
     }
     sheet.add(shadowed);
@@ -196,6 +196,11 @@ int montage(const QString& dir, const QString& prefix) {
     sheet.add(zoom(composeFace(large, Diamonds, 0, false, true)));
     sheet.add(zoom(composeFace(small, Hearts, 9, false, false)));
     sheet.add(zoom(composeFace(small, Clubs, 11, true, true)));
+    sheet.newRow();
+    sheet.add(zoom(composeFace(small, Hearts, 10, false, false)));
+    sheet.add(zoom(composeFace(small, Diamonds, 12, false, false)));
+    sheet.add(zoom(composeFace(small, Spades, 11, false, true)));
+    sheet.add(zoom(composeFace(small, Clubs, 12, false, false)));
     ok &= sheet.save(prefix + "-zoom.png");
   }
   {
