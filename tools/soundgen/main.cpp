@@ -24,14 +24,14 @@ const std::vector<double> kBellLevels = {1.0, 0.35, 0.12, 0.05};
 Buffer cardDown() {
   Noise n(101);
   Buffer b(0.14);
-  b.mix(noiseBurst(n, 0.05, 0.0004, 0.008, Biquad::BandPass, 2600, 0.9), 0, 1.0);
-  b.mix(noiseBurst(n, 0.10, 0.0008, 0.022, Biquad::LowPass, 700, 0.7), 0, 0.9);
+  b.mix(noiseBurst(n, 0.05, 0.0004, 0.008, Biquad::BandPass, 2800, 0.9), 0, 1.0);
+  b.mix(noiseBurst(n, 0.10, 0.0008, 0.018, Biquad::LowPass, 1200, 0.7), 0, 0.5);
   Buffer thump(0.1);
   for (size_t i = 0; i < thump.size(); ++i) {
     double t = double(i) / kRate;
     thump[i] = std::sin(2 * M_PI * (150 - 300 * t) * t) * std::exp(-t / 0.02);
   }
-  b.mix(thump, 0, 0.5);
+  b.mix(thump, 0, 0.35);
   b.finish(0.85);
   return b;
 }
