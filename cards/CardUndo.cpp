@@ -79,22 +79,27 @@ void CardUndo::undoEntry(UndoKind kind) {
   CardPile* from = targetView_ ? targetView_->cardPile() : nullptr;
   // For a same-pile entry each card is first appended (the pile then holds
   // it twice) and then its lower occurrence goes: the cards come to the top
-  // in their recorded order.
+  // in their recorded order. A card that is no longer on the target pile
+  // (an inconsistent history) is left where it is, so no card ever lies on
+  // two piles at once.
+  auto onTarget = [from](const CardPtr& card) { return !from || from->indexOfCard(card) >= 0; };
   switch (kind) {
     case UndoKind::Append:
       for (const CardPtr& card : undoPile_->cards()) {
+        if (!onTarget(card)) continue;
         if (back) back->addCard(card);
         if (from) from->removeCard(card);
       }
       break;
     case UndoKind::Pyramid:
-      if (CardPtr card = undoPile_->topCard()) {
+      if (CardPtr card = undoPile_->topCard(); card && onTarget(card)) {
         if (back) back->setToCard(card, card->pos());
         if (from) from->removeCard(card);
       }
       break;
     case UndoKind::Reserve:
       for (const CardPtr& card : undoPile_->cards()) {
+        if (!onTarget(card)) continue;
         if (back) back->insertCard(card, card->pos());
         if (from) from->removeCard(card);
       }

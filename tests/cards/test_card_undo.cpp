@@ -472,3 +472,24 @@ TEST(CardUndoBlock, ReadingReplacesWhatTheHistoryHeld) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CardUndoTest, UndoLeavesACardThatIsNoLongerOnTheTargetWhereItIs) {
+  CardPtr a = card(0, 0, 0), b = card(0, 1, 1);
+  s.cardPile()->addCard(a);
+  s.cardPile()->addCard(b);
+  move(s, t, {b});
+  // Something moved the card on since: the entry no longer matches the table.
+  FakeView elsewhere{20};
+  t.cardPile()->removeCard(b);
+  elsewhere.cardPile()->addCard(b);
+
+  undo.undo();
+  undo.finishUndo();
+  EXPECT_EQ(objects(*s.cardPile()), (std::vector<Card*>{a.get()}));
+  EXPECT_EQ(objects(*elsewhere.cardPile()), (std::vector<Card*>{b.get()}));
+  EXPECT_EQ(t.cardPile()->cardCount(), 0);
+}
+
+}  // namespace
