@@ -43,6 +43,8 @@ const double _duration = 0.15;
 // The view whose press waits for its drag decision: the next left-button
 // motion turns it into a drag, the release ends it.
 QPointer<CardPileView> pendingPress;
+// The view showing the Shift peek until its release.
+QPointer<CardPileView> peekingView;
 
 // Click counting from the press times and places, as the desktop counts them.
 struct ClickState {
@@ -119,6 +121,7 @@ bool CardPileView::matchIsActive() { return cursorPushed; }
 void CardPileView::resetMouseStateForTesting() {
   _disableMouse = _isDragging = _isAnimating = cursorPushed = false;
   pendingPress = nullptr;
+  peekingView = nullptr;
   clickState = ClickState();
 }
 
@@ -135,9 +138,7 @@ CardPileView::CardPileView(QWidget* parent) : QWidget(parent) {
 
 CardPileView::CardPileView(const QRectF& frame, QWidget* parent) : CardPileView(parent) { initWithFrame(frame); }
 
-CardPileView::~CardPileView() {
-  if (pendingPress == this) pendingPress = nullptr;
-}
+CardPileView::~CardPileView() = default;
 
 void CardPileView::initWithFrame(const QRectF& frame) {
   setFrame(frame);
@@ -405,9 +406,14 @@ void CardPileView::mouseReleaseEvent(QMouseEvent* event) {
 
 void CardPileView::mouseDown(QMouseEvent* event, int eventClickCount) {
   if (_isDragging || _isAnimating || _disableMouse) return;
-  // A press still waiting for its drag decision lost its release: it ends
-  // here, without a drag.
+  // A press still waiting for its drag decision, or a peek, lost its
+  // release: it ends here, without a drag.
   pendingPress = nullptr;
+  if (CardPileView* peeking = peekingView) {
+    peekingView = nullptr;
+    peeking->shiftToDrawFront_ = false;
+    peeking->update();
+  }
 
   targetView_ = nullptr;
   targetCard_ = nullptr;
@@ -419,6 +425,7 @@ void CardPileView::mouseDown(QMouseEvent* event, int eventClickCount) {
   if (mods & Qt::ShiftModifier) {
     if (clickedCard_ && clickedCard_->faceUp()) {
       shiftToDrawFront_ = true;
+      peekingView = this;
       update();
     }
     return;
@@ -525,6 +532,7 @@ void CardPileView::mouseUp(QMouseEvent*) {
   QPointer<CardPileView> guard(this);
   if (shiftToDrawFront_) {
     shiftToDrawFront_ = false;
+    if (peekingView == this) peekingView = nullptr;
     update();
   } else if (_isDragging) {
     if (targetView_) {

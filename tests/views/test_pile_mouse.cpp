@@ -379,6 +379,12 @@ TEST_F(PileMouse, PressAfterALostReleaseStartsAfresh) {
                                "canAccept 1 dst", "accept 1 dst target=dst"}));
   EXPECT_EQ(pileOf(src), cards);
   EXPECT_EQ(pileOf(dst), nine);
+
+  // A Shift peek whose release is lost ends at the next press.
+  press(src, onSeven(), Qt::ShiftModifier);
+  EXPECT_TRUE(src->shiftToDrawFront());
+  click(stock, at(stock, 40, 60));
+  EXPECT_FALSE(src->shiftToDrawFront());
 }
 
 TEST_F(PileMouse, DisabledMouseIgnoresPresses) {
