@@ -13,6 +13,7 @@
 #include "settings/Preferences.h"
 #include "views/CardPileView.h"
 #include "views/ViewGeometry.h"
+#include "views/WinAnimation.h"
 
 namespace {
 
@@ -320,15 +321,13 @@ void BackgroundView::renderPicture(const QSizeF& size, int index) {
 // ---------------------------------------------------------- win animation
 
 void BackgroundView::startAnimation(int numPiles, CardPileView* const* piles, QObject* sender, bool atBottom) {
-  (void)numPiles;
-  (void)piles;
-  (void)sender;
-  (void)atBottom;
-  animationRunning_ = false;
+  animationRunning_ = WinAnimation::of(this)->startAnimation(numPiles, piles, sender, atBottom);
 }
 
 void BackgroundView::stopAnimation() {
-  if (!animationRunning_) return;
+  WinAnimation* animation = WinAnimation::find(this);
   animationRunning_ = false;
+  if (!animation || !animation->isRunning()) return;
+  animation->stopAnimation();
   drawBackground(true);
 }
