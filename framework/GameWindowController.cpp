@@ -512,10 +512,9 @@ void GameWindowController::handleCloseRequest(QCloseEvent* event) {
   if (busy_ > 0 || CardPileView::isAnimating() || (CardPileView::isDragging() && !ignoreDrag_)) {
     event->ignore();
     closePending_ = true;
-    if (busy_ > 0)
-      operationEnded();
-    else
-      retryClose();
+    // An operation of the controller retries when it ends; a drag or drop
+    // of the pile views is waited for here.
+    if (busy_ == 0) retryClose();
     return;
   }
   windowWillClose();

@@ -1,0 +1,223 @@
+// Closing and quitting: the saved game, LastGame, the host's news, the
+// restore on reopening, and closes that arrive while an operation runs.
+#include <QFile>
+
+#include "tests/framework/FrameworkFixture.h"
+
+namespace {
+
+QList<int> tagsOf(const CardPile& pile) {
+  QList<int> tags;
+  for (const CardPtr& card : pile.cards()) tags << card->tag();
+  return tags;
+}
+
+}  // namespace
+
+TEST_F(FrameworkTest, ClosingTheWindowSavesTellsTheHostAndForgetsLastGame) {
+  writePreference("LastGame", "16");
+  QPointer<TestGame> game = openGame();
+  ASSERT_NE(game, nullptr);
+  game->window()->close();
+  EXPECT_EQ(host->closed, 1);
+  EXPECT_EQ(host->terminated, 0);
+  EXPECT_TRUE(SavedGameFile::exists("Test Game")) << "an unwon deal is saved even without moves";
+  EXPECT_EQ(readPreference("LastGame"), "<none>");
+  EXPECT_FALSE(game.isNull()) << "destroyed only once back in the event loop";
+  EXPECT_FALSE(game->window()->isVisible());
+  flushDeletes();
+  EXPECT_TRUE(game.isNull());
+}
+
+TEST_F(FrameworkTest, QuittingKeepsLastGameAndAsksTheProgramToEnd) {
+  writePreference("LastGame", "16");
+  QPointer<TestGame> game = openGame();
+  ASSERT_NE(game, nullptr);
+  game->closeGame(true);
+  EXPECT_EQ(host->closed, 1);
+  EXPECT_EQ(host->terminated, 1);
+  EXPECT_TRUE(SavedGameFile::exists("Test Game"));
+  EXPECT_EQ(readPreference("LastGame"), "16");
+  flushDeletes();
+  EXPECT_TRUE(game.isNull());
+}
+
+TEST_F(FrameworkTest, ClosingAWonGameLeavesNoSavedGame) {
+  TestGame* game = openGame();
+  ASSERT_NE(game, nullptr);
+  game->arrangeNearWin(5);
+  game->doubleClickedCard(game->discardPile->cardPile()->topCard(), game->discardPile);
+  ASSERT_TRUE(game->isWon);
+  game->window()->close();
+  EXPECT_FALSE(SavedGameFile::exists("Test Game"));
+  // A closed game never records statistics.
+  EXPECT_EQ(stats("Test Game").gamesAttempted, 1);
+}
+
+TEST_F(FrameworkTest, ReopeningRestoresTheTableHistoryAndExtraState) {
+  TestGame* game = openGame();
+  ASSERT_NE(game, nullptr);
+  game->newGame(nullptr);
+  const QList<int> dealtOrder = tagsOf(*game->redealPile);
+  QStringList dealtTableau;
+  for (CardPileView* view : game->tableau) dealtTableau << TestGame::describe(view).join(' ');
+  for (int i = 0; i < 3; ++i) game->drawFromStock();
+  // A drop onto an emptied pile, which turns a card up (the pile's cards
+  // are put on the waste, so every card stays on the table).
+  for (const CardPtr& card : std::vector<CardPtr>(game->tableau[1]->cardPile()->cards())) {
+    game->tableau[1]->cardPile()->removeCard(card);
+    game->discardPile->cardPile()->addCard(card);
+  }
+  CardPile drag;
+  CardPtr moving = game->tableau[0]->cardPile()->topCard();
+  drag.addCard(moving);
+  game->tableau[0]->cardPile()->removeCard(moving);
+  game->dragView = game->tableau[0];
+  game->tableau[0]->setTargetView(game->tableau[1]);
+  game->acceptPile(&drag, game->tableau[1]);
+  game->undoMove(nullptr);  // an undone entry stays in the saved history
+  game->drawFromStock();
+  const QStringList table = game->describeTable();
+  const int number = game->gameNumber;
+  const int moves = game->moveCount;
+  const int entries = game->undoList->entryCount();
+  const int index = game->undoList->undoIndex();
+  ASSERT_EQ(game->stockTurns, 4);
+  game->window()->close();
+  flushDeletes();
+
+  TestGame* again = openGame();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->deals, 0) << "restored, not dealt";
+  EXPECT_EQ(again->describeTable(), table);
+  EXPECT_EQ(again->gameNumber, number);
+  EXPECT_EQ(again->moveCount, moves);
+  EXPECT_EQ(again->stockTurns, 4);
+  EXPECT_EQ(again->undoList->entryCount(), entries);
+  EXPECT_EQ(again->undoList->undoIndex(), index);
+  EXPECT_TRUE(again->undoButton->isEnabled());
+  EXPECT_TRUE(again->redealButton->isEnabled());
+  EXPECT_EQ(again->scoreField->text(), "Score: 0");
+  EXPECT_EQ(tagsOf(*again->redealPile), dealtOrder) << "the restore rebuilds the dealt order";
+
+  // The restored history undoes: the last stock turn goes back face down.
+  CardPtr drawn = again->discardPile->cardPile()->topCard();
+  again->undoMove(nullptr);
+  EXPECT_EQ(again->stockPile->cardPile()->topCard(), drawn);
+  EXPECT_FALSE(drawn->faceUp());
+  EXPECT_EQ(again->stockTurns, 3);
+
+  // Restart deals the layout the number first gave.
+  again->restartGame(nullptr);
+  ASSERT_EQ(again->currentSheet(), nullptr);
+  QStringList redealt;
+  for (CardPileView* view : again->tableau) redealt << TestGame::describe(view).join(' ');
+  EXPECT_EQ(redealt, dealtTableau);
+}
+
+TEST_F(FrameworkTest, UnreadableSavedGameIsDiscardedForANewDeal) {
+  TestGame* game = openGame();
+  ASSERT_NE(game, nullptr);
+  game->window()->close();
+  flushDeletes();
+  QString path = SavedGameFile::pathFor("Test Game");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write("1\n1000001\n0\n");  // a game number no deal has
+  file.close();
+
+  TestGame* again = openGame();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->deals, 1);
+  EXPECT_EQ(again->moveCount, 0);
+  EXPECT_EQ(again->stockPile->cardPile()->cardCount(), 44);
+  int onTable = 0;
+  for (CardPileView* view : again->backgroundView->pileViews()) onTable += view->cardPile()->cardCount();
+  EXPECT_EQ(onTable, 52);
+  EXPECT_FALSE(QFile::exists(path)) << "the unreadable file is gone";
+}
+
+TEST_F(FrameworkTest, CloseDuringADealWaitsUntilTheDealHasEnded) {
+  QPointer<TestGame> game = openGame();
+  ASSERT_NE(game, nullptr);
+  int flightsAtClose = -1;
+  host->onClosed = [&] { flightsAtClose = game->flightsEnded; };
+  game->duringNextFlight = [&] { game->window()->close(); };
+  game->newGame(nullptr);
+  EXPECT_EQ(game->flightsEnded, 8);
+  EXPECT_EQ(host->closed, 0) << "held back while the deal ran";
+  EXPECT_TRUE(game->isClosePending());
+  EXPECT_TRUE(game->window()->isVisible());
+
+  runPending();
+  EXPECT_EQ(host->closed, 1);
+  EXPECT_EQ(flightsAtClose, 8) << "closed only after the last flight";
+  EXPECT_EQ(host->terminated, 0);
+  flushDeletes();
+  EXPECT_TRUE(game.isNull());
+
+  // What was saved is the whole deal.
+  TestGame* again = openGame();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->deals, 0);
+  int onTable = 0;
+  for (CardPileView* view : again->backgroundView->pileViews()) onTable += view->cardPile()->cardCount();
+  EXPECT_EQ(onTable, 52);
+  EXPECT_EQ(again->stockPile->cardPile()->cardCount(), 44);
+}
+
+TEST_F(FrameworkTest, QuitDuringAnAutomaticMoveChainWaitsForTheChain) {
+  QPointer<TestGame> game = openGame();
+  ASSERT_NE(game, nullptr);
+  writePreference("LastGame", "16");
+  // Two Aces on the waste: turning Autoplay on plays both, one flight each.
+  CardPile* waste = game->discardPile->cardPile();
+  for (CardPileView* view : game->backgroundView->pileViews()) {
+    for (const CardPtr& card : std::vector<CardPtr>(view->cardPile()->cards())) {
+      if (card->value() == CardValueAce && waste->cardCount() < 2 && view != game->discardPile) {
+        view->cardPile()->removeCard(card);
+        card->setFaceUp(true);
+        waste->addCard(card);
+      }
+    }
+  }
+  ASSERT_EQ(waste->cardCount(), 2);
+  // Nothing else may go up.
+  for (CardPileView* view : game->tableau) {
+    if (CardPtr top = view->cardPile()->topCard()) top->setFaceUp(false);
+  }
+  int flightsAtClose = -1;
+  host->onClosed = [&] { flightsAtClose = game->flightsEnded; };
+  game->duringNextFlight = [&] { game->closeGame(true); };
+  game->autoPlayClick(nullptr);
+  EXPECT_EQ(game->flightsEnded, 2);
+  EXPECT_EQ(host->closed, 0);
+
+  runPending();
+  EXPECT_EQ(host->closed, 1);
+  EXPECT_EQ(flightsAtClose, 2);
+  EXPECT_EQ(host->terminated, 1);
+  EXPECT_EQ(readPreference("LastGame"), "16");
+  flushDeletes();
+  EXPECT_TRUE(game.isNull());
+}
+
+TEST_F(FrameworkTest, SecondCloseWhileClosingChangesNothing) {
+  QPointer<TestGame> game = openGame();
+  ASSERT_NE(game, nullptr);
+  int closesSeen = 0;
+  host->onClosed = [&] { ++closesSeen; };
+  // A quit arriving during the close's own wait turns the close into a quit.
+  platform::setTimeScale(0.01);
+  QTimer::singleShot(0, [&] {
+    if (game) game->closeGame(true);
+  });
+  game->window()->close();
+  platform::setTimeScale(0);
+  EXPECT_EQ(closesSeen, 1);
+  EXPECT_EQ(host->terminated, 1);
+  runPending();
+  EXPECT_EQ(closesSeen, 1);
+  flushDeletes();
+  EXPECT_TRUE(game.isNull());
+}
