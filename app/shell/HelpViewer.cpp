@@ -1,0 +1,172 @@
+#include "app/shell/HelpViewer.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QSettings>
+#include <QStyle>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "framework/GameWindowController.h"
+#include "platform/Bundle.h"
+#include "platform/Strings.h"
+#include "settings/Preferences.h"
+
+using platform::L;
+
+namespace {
+QPointer<HelpViewer>& sharedSlot() {
+  static QPointer<HelpViewer> viewer;
+  return viewer;
+}
+constexpr const char* kFrameKey = "WindowFrames/Help";
+}  // namespace
+
+HelpViewer* HelpViewer::shared() {
+  QPointer<HelpViewer>& slot = sharedSlot();
+  if (!slot) slot = new HelpViewer;
+  return slot;
+}
+
+void HelpViewer::resetSharedForTesting() {
+  delete sharedSlot().data();
+  sharedSlot() = nullptr;
+}
+
+QString HelpViewer::helpFolder() { return QDir(platform::bundlePath()).filePath(kBookName) + "/"; }
+
+bool HelpViewer::isPageName(const QString& name) {
+  return !name.isEmpty() && !name.contains('/') && !name.contains('\\') && name != "." && name != "..";
+}
+
+QString HelpViewer::pagePath(const QString& page) { return isPageName(page) ? helpFolder() + page : QString(); }
+
+QUrl HelpViewer::browserUrl(const QString& page) {
+  return QUrl::fromLocalFile(pagePath(page.isEmpty() ? QString::fromLatin1(kStartPage) : page));
+}
+
+void HelpViewer::showHelp(const QString& page) {
+  if (!page.isEmpty() && !isPageName(page)) return;
+  if (Preferences::sharedPreferences()->getUseWebBrowser()) {
+    QDesktopServices::openUrl(browserUrl(page));
+    return;
+  }
+  if (page.isEmpty())
+    shared()->openHelpBook();
+  else
+    shared()->openHelpPage(page);
+}
+
+void HelpViewer::installAsGameHelpViewer() {
+  GameWindowController::setHelpViewer([](const QString& book, const QString& page) { shared()->gotoPage(book, page); });
+}
+
+HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName("HelpViewer");
+  setWindowTitle(L(kBookName));
+  setAttribute(Qt::WA_DeleteOnClose, false);
+
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto* bar = new QHBoxLayout;
+  bar->setContentsMargins(6, 4, 6, 4);
+  auto button = [this, bar](const char* text, const char* name, QStyle::StandardPixmap icon) {
+    auto* b = new QToolButton(this);
+    b->setObjectName(name);
+    b->setText(L(text));
+    b->setToolTip(L(text));
+    b->setIcon(style()->standardIcon(icon));
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    bar->addWidget(b);
+    return b;
+  };
+  backButton_ = button("Back", "backButton", QStyle::SP_ArrowBack);
+  forwardButton_ = button("Forward", "forwardButton", QStyle::SP_ArrowForward);
+  homeButton_ = button("Contents", "homeButton", QStyle::SP_DirHomeIcon);
+  bar->addStretch(1);
+  column->addLayout(bar);
+
+  browser_ = new QTextBrowser(this);
+  browser_->setObjectName("helpBrowser");
+  browser_->setOpenLinks(false);
+  column->addWidget(browser_, 1);
+
+  backButton_->setEnabled(false);
+  forwardButton_->setEnabled(false);
+  connect(backButton_, &QToolButton::clicked, browser_, &QTextBrowser::backward);
+  connect(forwardButton_, &QToolButton::clicked, browser_, &QTextBrowser::forward);
+  connect(homeButton_, &QToolButton::clicked, this, [this] { openHelpBook(); });
+  connect(browser_, &QTextBrowser::backwardAvailable, backButton_, &QToolButton::setEnabled);
+  connect(browser_, &QTextBrowser::forwardAvailable, forwardButton_, &QToolButton::setEnabled);
+  connect(browser_, &QTextBrowser::sourceChanged, this, [this] { updateTitle(); });
+  connect(browser_, &QTextBrowser::anchorClicked, this, &HelpViewer::linkClicked);
+
+  resize(760, 620);
+  const QVariant frame = QSettings().value(kFrameKey);
+  if (frame.isValid()) restoreGeometry(frame.toByteArray());
+}
+
+void HelpViewer::closeEvent(QCloseEvent* event) {
+  QSettings().setValue(kFrameKey, saveGeometry());
+  QWidget::closeEvent(event);
+}
+
+void HelpViewer::openHelpBook() { openHelpPage(QString::fromLatin1(kStartPage)); }
+
+void HelpViewer::openHelpPage(const QString& page) {
+  showPageFile(pagePath(page));
+  show();
+  raise();
+  activateWindow();
+}
+
+bool HelpViewer::gotoPage(const QString& book, const QString& page) {
+  if (book != QLatin1String(kBookName)) return false;
+  if (page.isEmpty())
+    openHelpBook();
+  else
+    openHelpPage(page);
+  return true;
+}
+
+void HelpViewer::showPageFile(const QString& path) {
+  if (!path.isEmpty() && QFileInfo::exists(path)) {
+    browser_->setSource(QUrl::fromLocalFile(path));
+  } else {
+    browser_->setSource(QUrl());
+    browser_->clear();
+  }
+  updateTitle();
+}
+
+QString HelpViewer::currentPage() const {
+  const QUrl source = browser_->source();
+  return source.isLocalFile() ? QFileInfo(source.toLocalFile()).fileName() : QString();
+}
+
+void HelpViewer::linkClicked(const QUrl& url) {
+  if (url.scheme() == "http" || url.scheme() == "https" || url.scheme() == "mailto") {
+    QDesktopServices::openUrl(url);
+    return;
+  }
+  // Pages of the book link to each other by name (anchors included); a link
+  // that leads out of the help folder is not followed.
+  const QUrl full = browser_->source().resolved(url);
+  if (!full.isLocalFile()) return;
+  const QFileInfo target(full.toLocalFile());
+  if (QDir(target.absolutePath()) != QDir(helpFolder())) return;
+  if (!isPageName(target.fileName()) || !target.exists()) return;
+  browser_->setSource(full);
+}
+
+void HelpViewer::updateTitle() {
+  const QString title = browser_->documentTitle();
+  setWindowTitle(title.isEmpty() ? L(kBookName) : L(kBookName) + QStringLiteral(" \u2013 ") + title);
+}
