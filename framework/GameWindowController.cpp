@@ -1004,8 +1004,11 @@ void GameWindowController::endDeal() {
   if (redealButton) redealButton->setEnabled(true);
   setHintText();
   if (window_) window_->repaint();
+  openingMove();
   score(false);
 }
+
+void GameWindowController::openingMove() {}
 
 CardPtr GameWindowController::dealCardTo(CardPileView* to, bool faceUp, bool animate) {
   CardPileView* holder = dealHolder();

@@ -251,8 +251,12 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
   virtual void dealCards(bool animate);
   // The game's settings after the cards are out (fans, marks, controls).
   virtual void didDeal(bool newDeal);
-  // The end of a deal: no moves, no history, Restart on, hint, redraw, score.
+  // The end of a deal: no moves, no history, Restart on, hint, redraw,
+  // openingMove, score.
   void endDeal();
+  // A counted, undoable move some games make as the last step of every deal
+  // (turning the first stock card); the base makes none.
+  virtual void openingMove();
   // Takes the holder's top card, turns it face up when asked, appends it to
   // `to` and (animate) flies it there and redraws `to`. The card, or nullptr
   // when the holder is empty.

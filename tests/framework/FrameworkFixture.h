@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -28,7 +29,10 @@
 class FrameworkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::setTimeScale(0);
+    // No waits; CARDOLINO_TEST_TIME_SCALE (such as 0.05) runs the flights
+    // and waits at a real, shortened pace instead.
+    const char* scale = std::getenv("CARDOLINO_TEST_TIME_SCALE");
+    platform::setTimeScale(scale ? std::atof(scale) : 0);
     CardPileView::resetMouseStateForTesting();
     prefs = Preferences::sharedPreferences();
     prefs->setDoSound(false);

@@ -1,0 +1,216 @@
+#include "app/SolitaireWindow.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QHash>
+#include <QMainWindow>
+#include <QScreen>
+#include <QSettings>
+
+#include "cards/Card.h"
+#include "cards/CardPile.h"
+#include "framework/Statistics.h"
+#include "platform/Bundle.h"
+#include "platform/Files.h"
+#include "platform/Strings.h"
+#include "platform/Wait.h"
+#include "settings/IniStore.h"
+#include "settings/Preferences.h"
+#include "settings/SoundManager.h"
+#include "settings/SupportFolder.h"
+
+namespace {
+
+QHash<int, SolitaireWindow::GameFactory>& registry() {
+  static QHash<int, SolitaireWindow::GameFactory> games;
+  return games;
+}
+
+QString frameKey(const QString& name) { return QStringLiteral("WindowFrames/") + name; }
+
+}  // namespace
+
+SolitaireWindow::SolitaireWindow() = default;
+
+SolitaireWindow::~SolitaireWindow() {
+  if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
+  // A game still open at teardown (the program did not quit through
+  // terminate) goes without saving.
+  delete gameWindow.data();
+  delete mainWindow_;
+  CardPile::cleanup();
+}
+
+void SolitaireWindow::registerGame(int row, GameFactory factory) { registry().insert(row, std::move(factory)); }
+
+SolitaireWindow::GameFactory SolitaireWindow::gameForRow(int row) { return registry().value(row); }
+
+// ---------------------------------------------------------------------------
+// Paths
+
+QString SolitaireWindow::findSystemFolderType(int folderType, int domain) {
+  if (folderType != kPreferencesFolderType || domain != kUserDomain) return QString();
+  QString folder = platform::preferencesFolder();
+  if (folder.isEmpty()) return QString();
+  // A fresh account may have no such folder yet; without it no setting and
+  // no statistics could ever be kept.
+  if (!QDir(folder).exists() && !QDir().mkpath(folder)) return QString();
+  url = folder;
+  return folder;
+}
+
+void SolitaireWindow::setAbsolutePath(const QString& path) {
+  absolutePath = path;
+  iniFileBytes_ = path.toUtf8();
+}
+
+const char* SolitaireWindow::iniFile() const { return iniFileBytes_.constData(); }
+
+// ---------------------------------------------------------------------------
+// Start-up
+
+void SolitaireWindow::awakeFromNib() {
+  QGuiApplication::setQuitOnLastWindowClosed(false);
+  QString folder = findSystemFolderType(kPreferencesFolderType, kUserDomain);
+  if (!folder.isEmpty()) setAbsolutePath(QDir(folder).filePath(QString::fromLatin1(Preferences::kSettingsFileName)));
+  browserHelpPath_ = platform::bundlePath() + QStringLiteral("/Cardolino! Help/");
+
+  Preferences::setIniFilePath(absolutePath);
+  Preferences* prefs = Preferences::sharedPreferences();
+  SoundManager::sharedManager();
+  SupportFolder::sharedController()->createSupportFolder();
+
+  mainWindow_ = new QMainWindow();
+  mainWindow_->setObjectName(QStringLiteral("GameSelectWindow"));
+  mainWindow_->setWindowTitle(platform::L("Cardolino!"));
+  mainWindow_->resize(480, 420);
+  mainWindow_->installEventFilter(this);
+  QScreen* screen = QGuiApplication::primaryScreen();
+  QRect full = screen ? screen->geometry() : QRect();
+  listFrameName_ = QStringLiteral("%1 (%2 x %3)").arg(QStringLiteral("GameSelectWindow")).arg(full.width()).arg(full.height());
+  QVariant frame = QSettings().value(frameKey(listFrameName_));
+  if (frame.isValid()) mainWindow_->restoreGeometry(frame.toByteArray());
+
+  numGames = kNumGames;
+  Card::drawCardImages(prefs->getAged(), prefs->get3D(), prefs->getCardSize());
+  lastCardSize = prefs->getCardSize();
+  SoundManager::sharedManager()->playOpenSound();
+
+  // The platform's own quit requests (the session's end, a signal handler
+  // asking the application to quit) take the road of the Quit command.
+  if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+  mainWindow_->show();
+}
+
+void SolitaireWindow::applicationDidFinishLaunching() {
+  OpenIniFile(iniFile());
+  int row = ReadInt(Preferences::kSection, "LastGame", -1);
+  CloseIniFile();
+  if (row >= 0 && row < numGames && gameForRow(row)) gameSelectClick(row);
+}
+
+void SolitaireWindow::applicationDidBecomeActive() {
+  if (!gameWindow && mainWindow_ && !QGuiApplication::focusWindow()) mainWindow_->raise();
+}
+
+// ---------------------------------------------------------------------------
+// Opening and closing games
+
+void SolitaireWindow::bringForward(QWidget* window) {
+  if (!window) return;
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
+void SolitaireWindow::gameSelectClick(int row) {
+  if (gameWindow && row == currentGame) {
+    bringForward(gameWindow->window());
+    return;
+  }
+  if (gameWindow) {
+    appWantsToExit = false;
+    gameWindow->closeGame(false);
+    platform::runEventLoopFor(closeSettleDelay);
+    // A close the game holds back (an operation of it still runs) leaves
+    // it open; nothing else opens meanwhile.
+    if (gameWindow) return;
+  }
+  Preferences* prefs = Preferences::sharedPreferences();
+  prefs->setRandomBackground();
+  if (lastCardSize != prefs->getCardSize()) {
+    Card::drawCardImages(prefs->getAged(), prefs->get3D(), prefs->getCardSize());
+    lastCardSize = prefs->getCardSize();
+    prefs->loadCustomBackImage();
+    Card::setCardBack(prefs->backIndex(), prefs->customBackImageRep());
+  }
+  if (row >= 0 && row < numGames) {
+    if (GameFactory make = gameForRow(row)) {
+      currentGame = row;
+      GameWindowController* game = make();
+      if (game && game->initFrom(this))
+        gameWindow = game;
+      else
+        delete game;
+    }
+  }
+  lastSelectedRow = row;
+}
+
+void SolitaireWindow::currentGameClosed() { gameWindow = nullptr; }
+
+void SolitaireWindow::showStatsFromGameWindow(const QString& section) {
+  // The statistics drawer shows the section's entry: a variant section
+  // selects its own, any other keeps the open game's.
+  int variant = statsVariantIndex(section.toStdString());
+  if (variant >= 0) currentStats = variant;
+  iniSection = section;
+  bringForward(mainWindow_);
+}
+
+// ---------------------------------------------------------------------------
+// Quit
+
+int SolitaireWindow::applicationShouldTerminate() {
+  if (!gameWindow) return TerminateNow;
+  OpenIniFile(iniFile());
+  WriteInt(Preferences::kSection, "LastGame", currentGame);
+  WriteIniFile(iniFile());
+  CloseIniFile();
+  bringForward(gameWindow->window());
+  appWantsToExit = true;
+  // The game closes (now, or once its running operation has ended), saves,
+  // and sends terminate again.
+  gameWindow->closeGame(true);
+  return TerminateLater;
+}
+
+void SolitaireWindow::terminate(QObject* sender) {
+  (void)sender;
+  if (quitting_) return;
+  if (applicationShouldTerminate() == TerminateNow) quitNow();
+}
+
+void SolitaireWindow::quitNow() {
+  quitting_ = true;
+  if (mainWindow_ && !listFrameName_.isEmpty()) QSettings().setValue(frameKey(listFrameName_), mainWindow_->saveGeometry());
+  QCoreApplication::exit(0);
+}
+
+bool SolitaireWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
+    terminate(nullptr);
+    return true;
+  }
+  if (event->type() == QEvent::Close && watched == mainWindow_) {
+    // Closing the list window is quitting.
+    if (!quitting_) {
+      event->ignore();
+      terminate(mainWindow_);
+      return true;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,172 @@
+// The application controller as the host of the one open game: its paths,
+// opening and switching games, and the quit that waits for the game.
+#include <QMainWindow>
+
+#include "app/SolitaireWindow.h"
+#include "tests/framework/FrameworkFixture.h"
+
+namespace {
+
+constexpr int kTestRow = 16;
+constexpr int kOtherRow = 5;
+
+class RecordingApp : public SolitaireWindow {
+ public:
+  int quits = 0;
+
+ protected:
+  void quitNow() override { ++quits; }
+};
+
+class HostTest : public FrameworkTest {
+ protected:
+  void SetUp() override {
+    FrameworkTest::SetUp();
+    SolitaireWindow::registerGame(kTestRow, [] { return new TestGame(); });
+    SolitaireWindow::registerGame(kOtherRow, [] { return new WideTestGame(); });
+    app = std::make_unique<RecordingApp>();
+    app->awakeFromNib();
+  }
+  void TearDown() override {
+    app.reset();
+    SolitaireWindow::registerGame(kTestRow, nullptr);
+    SolitaireWindow::registerGame(kOtherRow, nullptr);
+    FrameworkTest::TearDown();
+  }
+  TestGame* game() const { return dynamic_cast<TestGame*>(app->gameWindow.data()); }
+  std::string lastGame() const {
+    OpenIniFile(app->iniFile());
+    std::string value = ReadString(Preferences::kSection, "LastGame", "<none>");
+    CloseIniFile();
+    return value;
+  }
+
+  std::unique_ptr<RecordingApp> app;
+};
+
+}  // namespace
+
+TEST_F(HostTest, PathsAreFixedAtStartUp) {
+  const std::string ini = app->iniFile();
+  EXPECT_EQ(std::string(app->iniFile()), ini) << "the same text on every call";
+  EXPECT_EQ(QString::fromStdString(ini), prefs->iniFilePath()) << "the settings object reads the same file";
+  EXPECT_TRUE(QString::fromStdString(ini).endsWith("/com.vantorel.cardolino.ini"));
+  EXPECT_TRUE(app->browserHelpPath().endsWith("/Cardolino! Help/"));
+  EXPECT_EQ(app->numGames, 30);
+  EXPECT_TRUE(app->mainWindow()->isVisible());
+}
+
+TEST_F(HostTest, OpensTheRowsGameAndForgetsItWhenItsWindowCloses) {
+  app->gameSelectClick(kTestRow);
+  ASSERT_NE(game(), nullptr);
+  EXPECT_EQ(app->currentGame, kTestRow);
+  EXPECT_EQ(game()->gameSelectWindow, app.get());
+  EXPECT_TRUE(game()->window()->isVisible());
+
+  // The same row brings the game forward without dealing again.
+  TestGame* open = game();
+  app->gameSelectClick(kTestRow);
+  EXPECT_EQ(game(), open);
+  EXPECT_EQ(open->deals, 1);
+
+  game()->statsClick(nullptr);
+  EXPECT_EQ(app->iniSection, "Test Game Plain");
+
+  game()->window()->close();
+  EXPECT_EQ(app->gameWindow, nullptr);
+  EXPECT_EQ(lastGame(), "<none>");
+  flushDeletes();
+
+  // A row without a game opens nothing.
+  app->gameSelectClick(-1);
+  EXPECT_EQ(app->gameWindow, nullptr);
+  EXPECT_EQ(app->lastSelectedRow, -1);
+}
+
+TEST_F(HostTest, AnotherRowSavesAndClosesTheOpenGameFirst) {
+  app->gameSelectClick(kTestRow);
+  QPointer<GameWindowController> first = app->gameWindow;
+  ASSERT_NE(first, nullptr);
+  app->gameSelectClick(kOtherRow);
+  EXPECT_TRUE(SavedGameFile::exists("Test Game"));
+  ASSERT_NE(app->gameWindow, nullptr);
+  EXPECT_NE(app->gameWindow, first);
+  EXPECT_EQ(app->currentGame, kOtherRow);
+  flushDeletes();
+  EXPECT_TRUE(first.isNull());
+}
+
+TEST_F(HostTest, QuitWithNoGameEndsAtOnceAndLeavesLastGame) {
+  EXPECT_EQ(app->applicationShouldTerminate(), SolitaireWindow::TerminateNow);
+  app->terminate(nullptr);
+  EXPECT_EQ(app->quits, 1);
+  EXPECT_EQ(lastGame(), "<none>");
+}
+
+TEST_F(HostTest, QuitWithAGameSavesItAndTheNextLaunchReopensIt) {
+  app->gameSelectClick(kTestRow);
+  ASSERT_NE(game(), nullptr);
+  game()->drawFromStock();
+  game()->drawFromStock();
+  const QStringList table = game()->describeTable();
+  app->terminate(nullptr);
+  EXPECT_EQ(app->quits, 1) << "ended once the game had closed";
+  EXPECT_EQ(app->gameWindow, nullptr);
+  EXPECT_EQ(lastGame(), std::to_string(kTestRow));
+  app.reset();
+  flushDeletes();
+
+  app = std::make_unique<RecordingApp>();
+  app->awakeFromNib();
+  app->applicationDidFinishLaunching();
+  ASSERT_NE(game(), nullptr);
+  EXPECT_EQ(game()->describeTable(), table);
+  EXPECT_EQ(game()->moveCount, 2);
+}
+
+TEST_F(HostTest, ClosingTheGameThenQuittingOpensNothingNextTime) {
+  app->gameSelectClick(kTestRow);
+  ASSERT_NE(game(), nullptr);
+  game()->window()->close();
+  app->terminate(nullptr);
+  EXPECT_EQ(app->quits, 1);
+  app.reset();
+  flushDeletes();
+  app = std::make_unique<RecordingApp>();
+  app->awakeFromNib();
+  app->applicationDidFinishLaunching();
+  EXPECT_EQ(app->gameWindow, nullptr);
+}
+
+TEST_F(HostTest, PlatformQuitDuringAFlightWaitsForTheGameToFinishAndSave) {
+  app->gameSelectClick(kTestRow);
+  TestGame* open = game();
+  ASSERT_NE(open, nullptr);
+  int flightsAtClose = -1;
+  // The session's end or a signal handler: the platform's quit request.
+  open->duringNextFlight = [&] {
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+    flightsAtClose = open->flightsEnded;
+  };
+  open->newGame(nullptr);
+  EXPECT_EQ(flightsAtClose, 0) << "the quit arrived inside the first flight";
+  EXPECT_EQ(app->quits, 0);
+  EXPECT_NE(app->gameWindow, nullptr) << "the game stays open while its deal runs";
+  EXPECT_EQ(lastGame(), std::to_string(kTestRow));
+
+  runPending();
+  EXPECT_EQ(app->gameWindow, nullptr);
+  EXPECT_EQ(app->quits, 1);
+  EXPECT_EQ(lastGame(), std::to_string(kTestRow)) << "a quit keeps LastGame";
+  EXPECT_TRUE(SavedGameFile::exists("Test Game"));
+}
+
+TEST_F(HostTest, ClosingTheListWindowIsQuitting) {
+  app->gameSelectClick(kTestRow);
+  ASSERT_NE(game(), nullptr);
+  app->mainWindow()->close();
+  EXPECT_EQ(app->quits, 1);
+  EXPECT_EQ(app->gameWindow, nullptr);
+  EXPECT_EQ(lastGame(), std::to_string(kTestRow));
+}
