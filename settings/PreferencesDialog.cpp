@@ -10,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -57,12 +56,16 @@ const char* const S = Preferences::kSection;
 constexpr double kLongestPreview = 30.0;
 
 // The spacing slider's range for each card size, in points.
-constexpr int kSmallSpacingMin = 10, kSmallSpacingMax = 60;
-constexpr int kLargeSpacingMin = 15, kLargeSpacingMax = 90;
-// The preview table holds a large card fanned three times at the widest step.
+constexpr int kSmallSpacingMin = 10, kSmallSpacingMax = 50;
+constexpr int kLargeSpacingMin = 15, kLargeSpacingMax = 75;
+// The preview table holds three cards fanned at the widest step.
 constexpr int kPreviewMargin = 14;
-constexpr int kPreviewTableWidth = 120 + 2 * kPreviewMargin;
-constexpr int kPreviewTableHeight = 188 + 2 * kLargeSpacingMax + 2 * kPreviewMargin;
+
+// The selected cell of a picture choice stands out with the highlight colour.
+const char* const kCellStyle =
+    "QToolButton { border: 2px solid transparent; border-radius: 8px; background: transparent; padding: 1px; }"
+    "QToolButton:hover { border-color: palette(mid); }"
+    "QToolButton:checked { border: 3px solid palette(highlight); background: palette(midlight); }";
 
 // The card back cells and the built-in background cells are this big.
 constexpr QSize kBackCellSize(92, 137);
@@ -161,7 +164,11 @@ class PreviewTable : public QFrame {
   void paintEvent(QPaintEvent* event) override {
     {
       QPainter painter(this);
-      painter.fillRect(contentsRect(), prefs_.getBackgroundColor());
+      if (prefs_.getDrawGradient())
+        paintGradient(painter, contentsRect(), prefs_.getBackgroundColor(), prefs_.getGradientColor(),
+                      prefs_.getGradientStyle());
+      else
+        painter.fillRect(contentsRect(), prefs_.getBackgroundColor());
     }
     QFrame::paintEvent(event);
   }
@@ -233,7 +240,7 @@ PreferencesDialog::PreferencesDialog(Preferences& prefs) : QDialog(nullptr), pre
   prefPageControl->setObjectName(QStringLiteral("prefPageControl"));
   prefPageControl->addTab(buildCardBackTab(), L("Card Back"));
   prefPageControl->addTab(buildAppearanceTab(), L("Card Faces"));
-  prefPageControl->addTab(buildSpacingTab(), L("Spacing & Speed"));
+  prefPageControl->addTab(buildSpacingTab(), L("Spacing"));
   prefPageControl->addTab(buildBackgroundTab(), L("Table"));
   prefPageControl->addTab(buildSoundsTab(), L("Sounds"));
   prefPageControl->addTab(buildOtherTab(), L("Behaviour"));
@@ -316,6 +323,7 @@ QWidget* PreferencesDialog::buildCardBackTab() {
       wrappedLabel(L("To use a picture of your own, drop it on the last card or choose a file."), tab), 1);
   custom->addWidget(cardBackBrowseButton, 0, Qt::AlignTop);
 
+  tab->setStyleSheet(QString::fromLatin1(kCellStyle));
   auto* layout = new QVBoxLayout(tab);
   layout->setContentsMargins(16, 16, 16, 16);
   layout->setSpacing(14);
@@ -389,27 +397,28 @@ QWidget* PreferencesDialog::buildSpacingTab() {
   spacingItem = tab;
   tab->setObjectName(QStringLiteral("spacingItem"));
 
-  auto slider = [tab](const char* objectName, const char* lowText, const char* highText, QSlider*& out) {
-    auto* row = new QHBoxLayout;
-    out = new QSlider(Qt::Horizontal, tab);
+  // Label, low end, slider, high end: one grid, so both sliders line up.
+  auto* form = new QGridLayout;
+  form->setHorizontalSpacing(8);
+  form->setVerticalSpacing(18);
+  auto slider = [tab, form](int row, const char* label, const char* objectName, const char* lowText,
+                            const char* highText) {
+    auto* out = new QSlider(Qt::Horizontal, tab);
     out->setObjectName(QString::fromLatin1(objectName));
     out->setTickPosition(QSlider::TicksBelow);
     out->setMinimumWidth(200);
-    row->addWidget(new QLabel(L(lowText), tab));
-    row->addWidget(out, 1);
-    row->addWidget(new QLabel(L(highText), tab));
-    return row;
+    form->addWidget(new QLabel(L(label), tab), row, 0, Qt::AlignRight);
+    form->addWidget(new QLabel(L(lowText), tab), row, 1, Qt::AlignRight);
+    form->addWidget(out, row, 2);
+    form->addWidget(new QLabel(L(highText), tab), row, 3);
+    return out;
   };
-
-  auto* form = new QFormLayout;
-  form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  form->setHorizontalSpacing(12);
-  form->setVerticalSpacing(18);
-  form->setRowWrapPolicy(QFormLayout::DontWrapRows);
-  form->addRow(L("Card spacing:"), slider("cardSlider", "Tight", "Wide", cardSlider));
+  form->setColumnStretch(2, 1);
+  form->setColumnMinimumWidth(0, 0);
+  cardSlider = slider(0, "Card spacing:", "cardSlider", "Tight", "Wide");
   cardSlider->setTickInterval(5);
   cardSlider->setPageStep(5);
-  form->addRow(L("Autoplay speed:"), slider("speedSlider", "Slow", "Fast", speedSlider));
+  speedSlider = slider(1, "Autoplay speed:", "speedSlider", "Slow", "Fast");
   speedSlider->setRange(0, 30);
   speedSlider->setTickInterval(5);
   speedSlider->setPageStep(5);
@@ -420,7 +429,7 @@ QWidget* PreferencesDialog::buildSpacingTab() {
 
   spacingTable = new PreviewTable(prefs_, tab);
   spacingTable->setObjectName(QStringLiteral("spacingTable"));
-  spacingTable->setFixedSize(kPreviewTableWidth, kPreviewTableHeight);
+  spacingTable->setFixedSize(80 + 2 * kPreviewMargin + 16, 125 + 2 * kSmallSpacingMax + 2 * kPreviewMargin);
   spacingPileView = new CardPileView(spacingTable);
   spacingPileView->setObjectName(QStringLiteral("spacingPileView"));
   spacingPileView->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -527,6 +536,7 @@ QWidget* PreferencesDialog::buildPicturePage() {
   }
   randomCheckBox = checkBox("randomCheckBox", "Pick one of the first four pictures at random for each game", page);
 
+  page->setStyleSheet(QString::fromLatin1(kCellStyle));
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(14, 14, 14, 14);
   layout->setSpacing(12);
@@ -787,9 +797,11 @@ void PreferencesDialog::prepareForOpening() {
       cardSlider->setRange(kSmallSpacingMin, kSmallSpacingMax);
     cardSlider->setValue(spacing);
   }
+  // The table fits the cards of the size drawn, fanned at the widest step.
   const int cardWidth = static_cast<int>(Card::getCardWidth());
   const int pileHeight = static_cast<int>(Card::getCardHeight()) + 2 * cardSlider->maximum();
-  spacingPileView->setGeometry((kPreviewTableWidth - cardWidth) / 2, kPreviewMargin, cardWidth, pileHeight);
+  spacingTable->setFixedSize(cardWidth + 2 * kPreviewMargin + 16, pileHeight + 2 * kPreviewMargin);
+  spacingPileView->setGeometry(kPreviewMargin + 8, kPreviewMargin, cardWidth, pileHeight);
   spacingPileView->cardPile()->addCard(king);
   spacingPileView->cardPile()->addCard(queen);
   spacingPileView->cardPile()->addCard(jack);
@@ -899,12 +911,14 @@ void PreferencesDialog::gradientClick() {
   // The label greys out with its well.
   gradientColorLabel->setEnabled(on);
   gradientViewBox->setVisible(on);
+  spacingTable->update();
   if (!on && colorPanelWell_ == gradientColorWell) closeColorPanel();
 }
 
 void PreferencesDialog::gradientStyleClick() {
   prefs_.setGradientStyle(Preferences::isLeopard() ? std::max(0, gradientStyleGroup->checkedId()) : 0);
   gradientPreview->update();
+  spacingTable->update();
 }
 
 void PreferencesDialog::colorChanged() {

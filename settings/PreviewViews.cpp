@@ -50,6 +50,22 @@ bool isPlainSoundFile(const QString& path) {
 
 // ------------------------------------------------------------ gradient preview
 
+void paintGradient(QPainter& painter, const QRectF& rect, const QColor& table, const QColor& gradient, int style) {
+  const qreal w = rect.width(), h = rect.height();
+  if (style == GradientStyleLinear) {
+    QLinearGradient g(rect.bottomLeft(), rect.topLeft());
+    g.setColorAt(0, gradient);
+    g.setColorAt(1, table);
+    painter.fillRect(rect, g);
+  } else {
+    // The rim is half a diagonal away from the middle.
+    QRadialGradient g(rect.center(), std::hypot(w, h) / 2);
+    g.setColorAt(0, gradient);
+    g.setColorAt(1, table);
+    painter.fillRect(rect, g);
+  }
+}
+
 GradientView::GradientView(Preferences* prefs, QWidget* parent) : QWidget(parent), prefs_(prefs) {
   setObjectName(QStringLiteral("gradientPreview"));
 }
@@ -65,20 +81,7 @@ void GradientView::renderGradient() {
   const QColor gradient = prefs_->getGradientColor();
   cachedBackgroundImage_.fill(table);
   QPainter painter(&cachedBackgroundImage_);
-  if (prefs_->getGradientStyle() == GradientStyleLinear) {
-    // The gradient colour at the bottom edge, the table colour at the top.
-    QLinearGradient g(QPointF(0, h), QPointF(0, 0));
-    g.setColorAt(0, gradient);
-    g.setColorAt(1, table);
-    painter.fillRect(QRectF(0, 0, w, h), g);
-  } else {
-    // The gradient colour in the middle, the table colour at the rim (half a
-    // diagonal away), as the table draws it.
-    QRadialGradient g(QPointF(w / 2, h / 2), std::hypot(w, h) / 2);
-    g.setColorAt(0, gradient);
-    g.setColorAt(1, table);
-    painter.fillRect(QRectF(0, 0, w, h), g);
-  }
+  paintGradient(painter, QRectF(0, 0, w, h), table, gradient, prefs_->getGradientStyle());
 }
 
 void GradientView::paintEvent(QPaintEvent* event) {

@@ -21,6 +21,7 @@ class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
 class QMimeData;
+class QPainter;
 
 // Whether the file at path is a regular, readable file holding a picture the
 // program can decode (decided by the content, not by the file name).
@@ -28,6 +29,12 @@ bool isReadableImageFile(const QString& path);
 // Whether the file at path is a regular, readable sound file (no playlist or
 // other file that would make the media framework open further locations).
 bool isPlainSoundFile(const QString& path);
+
+// Fills rect (Qt coordinates of the painter) with the table's gradient of the
+// two colours as the table draws it: linear with the gradient colour at the
+// bottom edge and the table colour at the top, or radial with the gradient
+// colour in the middle and the table colour at the rim.
+void paintGradient(QPainter& painter, const QRectF& rect, const QColor& table, const QColor& gradient, int style);
 
 // The preview of the gradient table background. It draws the gradient whatever
 // the gradient setting says; the dialog hides it while the gradient is off.
