@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <csignal>
+#include <sys/resource.h>
 
 #include "platform/Files.h"
 #include "tests/support/TestEnvironment.h"
@@ -25,18 +27,24 @@ TEST(Files, ReplaceWritesWholeFileAndLeavesNoTemporary) {
 }
 
 TEST(Files, FailedReplaceLeavesOldFile) {
-  QString dir = testenv::homeFolder() + "/ro";
+  QString dir = testenv::homeFolder() + "/full";
   QDir().mkpath(dir);
   QString path = dir + "/file.txt";
   ASSERT_TRUE(platform::replaceFile(path, "keep me\n"));
-  QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  // Files may not grow beyond 4 KiB: the new content cannot be written.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit small = old;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   QString error;
-  bool ok = platform::replaceFile(path, "lost\n", &error);
-  QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  if (geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
+  bool ok = platform::replaceFile(path, QByteArray(64 * 1024, 'x'), &error);
+  setrlimit(RLIMIT_FSIZE, &old);
   EXPECT_FALSE(ok);
   EXPECT_FALSE(error.isEmpty());
   EXPECT_EQ(contents(path), "keep me\n");
+  EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"file.txt"});
 }
 
 TEST(Files, ReplaceIntoMissingFolderFails) {
