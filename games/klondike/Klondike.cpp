@@ -1,0 +1,325 @@
+#include "games/klondike/Klondike.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <algorithm>
+
+#include "framework/SavedGameFile.h"
+#include "platform/Strings.h"
+#include "settings/IniStore.h"
+#include "settings/Preferences.h"
+#include "settings/SoundManager.h"
+#include "views/CardPileView.h"
+
+namespace {
+
+Preferences* prefs() { return Preferences::sharedPreferences(); }
+SoundManager* sounds() { return SoundManager::sharedManager(); }
+
+// The stock's fan while a deal is made.
+constexpr float kDealingStockX = 0.25f;
+constexpr float kDealingStockY = 0.1f;
+
+}  // namespace
+
+GameWindowController* Klondike::initFrom(GameHost* host) {
+  gameSelectWindow = host;
+  gameName = QStringLiteral("Klondike");
+  winningScore = 52;
+  COUNTS_FOR_CONFIRM = 5;
+  return initWithWindowLayout(QStringLiteral("Klondike"));
+}
+
+QString Klondike::helpPage() const { return QStringLiteral("klondike.html"); }
+
+QString Klondike::variantSection() const {
+  return numDraw == 1 ? QStringLiteral("KlondikeDrawOne") : QStringLiteral("KlondikeDrawThree");
+}
+
+// ---------------------------------------------------------------------------
+// Window set-up and options
+
+void Klondike::windowDidLoad() {
+  drawButton = outlet<QComboBox>("drawButton");
+  stockField = outlet<QLabel>("stockField");
+  if (drawButton) {
+    connect(drawButton, &QComboBox::activated, this, guarded([this] { setNumToDraw(drawButton); }));
+  }
+  GameWindowController::windowDidLoad();
+}
+
+void Klondike::readOptions() {
+  numDraw = ReadInt(gameName.toUtf8().constData(), "Draw", 3);
+  if (drawButton) drawButton->setCurrentIndex(numDraw == 1 ? 0 : 1);
+}
+
+void Klondike::didRestoreGame() {
+  if (drawButton) drawButton->setEnabled(!stockHasBeenClicked);
+  setStockOffsets();
+  if (discardPile) discardPile->setMaxVisibleCards(numDraw);
+}
+
+void Klondike::setStockOffsets() {
+  if (!stockPile) return;
+  if (prefs()->getCardSize() == CardSizeSmall)
+    stockPile->setOffsetX(0.5f, 0.25f);
+  else
+    stockPile->setOffsetX(1.0f, 0.5f);
+}
+
+void Klondike::setNumToDraw(QObject* sender) {
+  (void)sender;
+  if (!drawButton) return;
+  const char* path = iniFile();
+  OpenIniFile(path);
+  numDraw = drawButton->currentIndex() == 0 ? 1 : 3;
+  if (discardPile) discardPile->setMaxVisibleCards(numDraw);
+  WriteInt(gameName.toUtf8().constData(), "Draw", numDraw);
+  if (*path) WriteIniFile(path);
+  CloseIniFile();
+}
+
+void Klondike::setHintText() {
+  if (!stockPile) return;
+  const int count = stockPile->cardPile()->cardCount();
+  stockPile->setToolTip(QString::number(count));
+  if (stockField) {
+    QString text = platform::L("Stock: %i");
+    text.replace(QLatin1String("%i"), QString::number(count));
+    stockField->setText(text);
+  }
+  const bool wasteEmpty = !discardPile || discardPile->cardPile()->cardCount() == 0;
+  if (count == 0 && wasteEmpty) {
+    stockPile->setShowRecycle(false);
+    stockPile->display();
+  } else {
+    stockPile->setShowRecycle(true);
+  }
+}
+
+void Klondike::emptyAllPiles() {
+  if (stockPile) stockPile->setShowRecycle(false);
+  GameWindowController::emptyAllPiles();
+}
+
+// ---------------------------------------------------------------------------
+// The deal
+
+void Klondike::deal(bool newDeal, bool firstDeal) {
+  BusyScope busy(this);
+  if (newDeal) {
+    stockHasBeenClicked = false;
+    if (drawButton) drawButton->setEnabled(true);
+  }
+  // A restart leaves the Draw lock as it was.
+  if (stockPile) stockPile->setOffsetX(kDealingStockX, kDealingStockY);
+  GameWindowController::deal(newDeal, firstDeal);
+}
+
+void Klondike::dealCards(bool animate) {
+  for (int row = 0; row < numT; ++row) {
+    for (int j = row; j < numT; ++j) dealCardTo(tableau[static_cast<std::size_t>(j)], j == row, animate);
+    if (animate) {
+      sounds()->playDealSound();
+      if (stockPile) stockPile->display();
+    }
+  }
+}
+
+void Klondike::didDeal(bool newDeal) {
+  (void)newDeal;
+  setStockOffsets();
+  if (stockPile) stockPile->setShowRecycle(true);
+  if (discardPile) discardPile->setMaxVisibleCards(numDraw);
+}
+
+// ---------------------------------------------------------------------------
+// Saved game
+
+void Klondike::customSaveGame(SaveWriter& file, int tag) {
+  (void)tag;
+  file.line(stockHasBeenClicked ? 1 : 0);
+}
+
+bool Klondike::customRestoreGame(SaveReader& file) {
+  int clicked = 0;
+  stockHasBeenClicked = file.readInt(clicked) && clicked != 0;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// The stock
+
+int Klondike::delegateCapabilities() const {
+  return GameWindowController::delegateCapabilities() | CardPileDelegateClickedCard | CardPileDelegateDoubleClickedCard;
+}
+
+void Klondike::clickedCard(const CardPtr& card, CardPileView* in) {
+  (void)card;
+  if (isWon || CardPileView::isMouseDisabled() || CardPileView::isDragging()) return;
+  if (!in || in->pileType() != CardPileTypeStock || !stockPile || !discardPile) return;
+  BusyScope busy(this);
+  stockHasBeenClicked = true;
+  if (drawButton) drawButton->setEnabled(false);
+  if (stockPile->cardPile()->cardCount() == 0 && !recycleWaste()) return;
+  drawFromStock();
+  setHintText();
+  autoplay();
+}
+
+bool Klondike::recycleWaste() {
+  CardPile* stock = stockPile->cardPile();
+  CardPile* waste = discardPile->cardPile();
+  stock->addPile(*waste);
+  undoList->addUndoPile(discardPile, stockPile, waste);
+  // The card that lay at the bottom of the waste is the next one drawn.
+  stock->flip();
+  waste->empty();
+  discardPile->display();
+  stockPile->display();
+  return true;
+}
+
+void Klondike::drawFromStock() {
+  const bool animate = prefs()->getDoAnimation();
+  CardPile drawn;
+  // A hand-edited draw count larger than the stock draws what the stock
+  // holds and stops.
+  for (int i = 0; i < numDraw; ++i) {
+    CardPtr card = stockPile->cardPile()->dealTopCard();
+    if (!card) break;
+    if (i == 0) moveCount += 1;
+    card->setFaceUp(true);
+    discardPile->cardPile()->addCard(card);
+    // Only the last card of a full draw flies.
+    if (i == numDraw - 1 && animate) {
+      animateDealtCard(card, stockPile, discardPile);
+      discardPile->display();
+    }
+    drawn.addCard(card);
+  }
+  if (drawn.cardCount() == 0) return;
+  undoList->addUndoPile(stockPile, discardPile, drawn);
+  stockPile->display();
+  discardPile->display();
+  sounds()->playStockSound();
+}
+
+// ---------------------------------------------------------------------------
+// Drags and drops
+
+bool Klondike::canDragRun(CardPileView* from, int index) {
+  if (!from || from->pileType() != CardPileTypeTableau) return false;
+  const CardPile* pile = from->cardPile();
+  for (int i = index + 1; i < pile->cardCount(); ++i) {
+    CardPtr below = pile->cardAtIndex(i - 1);
+    CardPtr card = pile->cardAtIndex(i);
+    if (card->value() != below->value() - 1 || card->color() == below->color()) return false;
+  }
+  return true;
+}
+
+void Klondike::tableauTest(CardPile* pile, CardPileView* dest) {
+  if (!dragView || !pile || !dest || dest == dragView || pile->cardCount() == 0) return;
+  CardPtr bottom = pile->bottomCard();
+  CardPtr top = dest->cardPile()->topCard();
+  const bool legal = top ? (bottom->color() != top->color() && bottom->value() == top->value() - 1)
+                         : bottom->value() == CardValueKing;
+  if (legal) dragView->setTargetView(dest);
+}
+
+// ---------------------------------------------------------------------------
+// Double clicks and automatic moves
+
+CardPileView* Klondike::foundationFor(const CardPtr& card) const {
+  if (!card) return nullptr;
+  for (CardPileView* view : foundation) {
+    CardPtr top = view->cardPile()->topCard();
+    if (card->value() == CardValueAce) {
+      if (!top) return view;
+    } else if (top && top->suit() == card->suit() && top->value() == card->value() - 1) {
+      return view;
+    }
+  }
+  return nullptr;
+}
+
+void Klondike::doubleClickedCard(const CardPtr& card, CardPileView* in) {
+  if (isWon || !in) return;
+  BusyScope busy(this);
+  if (in->pileType() == CardPileTypeStock) {
+    clickedCard(card, in);
+    return;
+  }
+  if (!card || in->cardPile()->topCard() != card) return;
+  if (CardPileView* target = foundationFor(card)) {
+    // Moved, flown at the autoplay speed, sounded, counted, recorded, the
+    // source's new top card turned up (not on the waste), the hint, then the
+    // win test.
+    moveCard(card, in, target, true);
+    return;
+  }
+  checkForWin();
+}
+
+void Klondike::autoplay() {
+  if (!autoPlay) return;
+  BusyScope busy(this);
+  // Every foundation the card fits is offered it; once it has gone up it is
+  // no longer its pile's top card and the later offers change nothing.
+  auto offer = [this](const CardPtr& card, CardPileView* from) {
+    if (card->value() == CardValueAce) doubleClickedCard(card, from);
+    for (CardPileView* home : foundation) {
+      CardPtr top = home->cardPile()->topCard();
+      if (top && top->suit() == card->suit() && top->value() == card->value() - 1) doubleClickedCard(card, from);
+    }
+  };
+  if (discardPile) {
+    if (CardPtr card = discardPile->cardPile()->topCard()) offer(card, discardPile);
+  }
+  for (CardPileView* column : tableau) {
+    CardPtr card = column->cardPile()->topCard();
+    if (card && card->faceUp()) offer(card, column);
+  }
+  setHintText();
+}
+
+bool Klondike::autoplayAfterWinTest() {
+  return std::find(foundation.begin(), foundation.end(), dragView) == foundation.end();
+}
+
+// ---------------------------------------------------------------------------
+// Undo
+
+bool Klondike::undoSpecialEntry() {
+  UndoPileView* source = undoList->sourceView();
+  UndoPileView* target = undoList->targetView();
+  if (!source || !target || !stockPile || !discardPile) return false;
+  if (source == stockPile && target == discardPile) {
+    // A draw: back onto the stock face down, the first card drawn on top.
+    if (CardPile* cards = undoList->undoPile()) cards->flip();
+    undoList->undo();
+  } else if (source == discardPile && target == stockPile) {
+    // A recycle: back onto the waste face up, in the order it lay.
+    if (CardPile* cards = undoList->undoPile()) {
+      for (const CardPtr& card : cards->cards()) card->setFaceUp(true);
+    }
+    undoList->undo();
+    recycleUndone();
+  } else {
+    return false;
+  }
+  stockPile->display();
+  discardPile->display();
+  undoList->finishUndo();
+  return true;
+}
+
+GameWindowController* createKlondike(GameHost* host) {
+  auto* game = new Klondike();
+  if (!game->initFrom(host)) {
+    delete game;
+    return nullptr;
+  }
+  return game;
+}
