@@ -484,16 +484,19 @@ void GameWindowController::fitToScreen() {
   if (frame.isValid()) window_->restoreGeometry(frame.toByteArray());
 
   if (tooSmall) {
-    QMessageBox alert(QMessageBox::Warning, L("Screen is too small"),
-                      L(Card::getCardSize() == CardSizeSmall ? "Screen too small details"
-                                                             : "Screen too small details for large cards"),
-                      QMessageBox::NoButton);
-    alert.setText(L("Screen is too small"));
-    alert.setInformativeText(
-        L(Card::getCardSize() == CardSizeSmall ? "Screen too small details" : "Screen too small details for large cards"));
-    alert.addButton(L("OK"), QMessageBox::AcceptRole);
-    alert.exec();
+    alertPanel("Screen is too small",
+               Card::getCardSize() == CardSizeSmall ? "Screen too small details" : "Screen too small details for large cards");
   }
+}
+
+void GameWindowController::alertPanel(const char* titleKey, const char* messageKey, const char* buttonKey) {
+  BusyScope busy(this);
+  QMessageBox alert(QMessageBox::Warning, L(titleKey), L(messageKey), QMessageBox::NoButton, window_);
+  alert.setWindowModality(Qt::ApplicationModal);
+  alert.setText(L(titleKey));
+  alert.setInformativeText(L(messageKey));
+  alert.addButton(L(buttonKey), QMessageBox::AcceptRole);
+  alert.exec();
 }
 
 // ---------------------------------------------------------------------------

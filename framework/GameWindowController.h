@@ -180,6 +180,10 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
   virtual void dealSelectedGame(int number);
   // The confirmation sheet now open on the window, if any.
   QMessageBox* currentSheet() const;
+  // An application-modal alert panel ("Deal Not Allowed", "Screen is too
+  // small"): title, message and button are keys of the localized strings.
+  // Returns once the player has answered it.
+  void alertPanel(const char* titleKey, const char* messageKey, const char* buttonKey = "OK");
 
   // ======== Statistics ========
 
