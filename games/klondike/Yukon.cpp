@@ -1,0 +1,133 @@
+#include "games/klondike/Yukon.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "settings/SoundManager.h"
+#include "views/CardPileView.h"
+
+GameWindowController* Yukon::initFrom(GameHost* host) {
+  gameSelectWindow = host;
+  gameName = QStringLiteral("Yukon");
+  winningScore = 52;
+  COUNTS_FOR_CONFIRM = 5;
+  return initWithWindowLayout(QStringLiteral("Yukon"));
+}
+
+QString Yukon::helpPage() const { return QStringLiteral("yukon.html"); }
+
+// ---------------------------------------------------------------------------
+// Deal
+
+CardPileView* Yukon::dealHolder() { return foundation.empty() ? nullptr : foundation.front(); }
+
+void Yukon::deal(bool newDeal, bool firstDeal) {
+  BusyScope busy(this);
+  // While the deck lies in the holder, none of its cards shows or answers a
+  // press, and each dealt card flies from the holder's lower-left corner.
+  if (CardPileView* holder = dealHolder()) holder->setMaxVisibleCards(0);
+  GameWindowController::deal(newDeal, firstDeal);
+}
+
+void Yukon::didDeal(bool newDeal) {
+  (void)newDeal;
+  if (CardPileView* holder = dealHolder()) {
+    holder->setMaxVisibleCards(INT_MAX);
+    holder->display();
+  }
+}
+
+void Yukon::dealTriangle(bool animate) {
+  for (int row = 0; row < numT; ++row) {
+    for (int j = row; j < numT; ++j) dealCardTo(tableau[static_cast<std::size_t>(j)], j == row, animate);
+    if (animate) SoundManager::sharedManager()->playDealSound();
+  }
+}
+
+void Yukon::dealFaceUpRow(int firstPile, bool animate) {
+  for (int j = firstPile; j < numT; ++j) dealCardTo(tableau[static_cast<std::size_t>(j)], true, animate);
+  if (animate) SoundManager::sharedManager()->playDealSound();
+}
+
+void Yukon::dealCards(bool animate) {
+  dealTriangle(animate);
+  for (int row = 0; row < 4; ++row) dealFaceUpRow(1, animate);
+}
+
+// ---------------------------------------------------------------------------
+// Moves
+
+int Yukon::delegateCapabilities() const {
+  return GameWindowController::delegateCapabilities() | CardPileDelegateDoubleClickedCard;
+}
+
+bool Yukon::canDragRun(CardPileView* from, int index) {
+  (void)index;
+  return from && from->pileType() == CardPileTypeTableau;
+}
+
+void Yukon::tableauTest(CardPile* pile, CardPileView* dest) {
+  if (!dragView || !pile || !dest || dest == dragView || pile->cardCount() == 0) return;
+  CardPtr bottom = pile->bottomCard();
+  CardPtr top = dest->cardPile()->topCard();
+  bool legal = top ? (top->value() == bottom->value() + 1 && top->color() != bottom->color())
+                   : bottom->value() == CardValueKing;
+  if (legal) dragView->setTargetView(dest);
+}
+
+CardPileView* Yukon::foundationFor(const CardPtr& card) const {
+  if (!card) return nullptr;
+  for (CardPileView* view : foundation) {
+    CardPtr top = view->cardPile()->topCard();
+    if (card->value() == CardValueAce) {
+      if (!top) return view;
+    } else if (top && top->suit() == card->suit() && top->value() + 1 == card->value()) {
+      return view;
+    }
+  }
+  return nullptr;
+}
+
+void Yukon::doubleClickedCard(const CardPtr& card, CardPileView* in) {
+  if (isWon || !card || !in || in->cardPile()->cardCount() == 0 || in->cardPile()->topCard() != card) return;
+  BusyScope busy(this);
+  if (CardPileView* target = foundationFor(card)) {
+    // Moved, flown, sounded, counted, recorded, the source's new top card
+    // turned up, then the win test.
+    moveCard(card, in, target, true);
+    return;
+  }
+  checkForWin();
+}
+
+void Yukon::autoplay() {
+  if (!autoPlay) return;
+  BusyScope busy(this);
+  for (CardPileView* pile : tableau) {
+    CardPtr card = pile->cardPile()->topCard();
+    if (!card || !card->faceUp()) continue;
+    if (card->value() == CardValueAce) {
+      doubleClickedCard(card, pile);
+      continue;
+    }
+    // Every foundation the card fits is offered it; once it has gone up,
+    // it is no longer the pile's top card and the later offers are refused.
+    for (CardPileView* home : foundation) {
+      CardPtr top = home->cardPile()->topCard();
+      if (top && top->suit() == card->suit() && top->value() + 1 == card->value()) doubleClickedCard(card, pile);
+    }
+  }
+}
+
+bool Yukon::autoplayAfterWinTest() {
+  return std::find(foundation.begin(), foundation.end(), dragView) == foundation.end();
+}
+
+GameWindowController* createYukon(GameHost* host) {
+  auto* game = new Yukon();
+  if (!game->initFrom(host)) {
+    delete game;
+    return nullptr;
+  }
+  return game;
+}

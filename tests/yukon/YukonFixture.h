@@ -1,0 +1,120 @@
+#pragma once
+// The fixture of the Yukon family's tests: no waits, no sounds, single-letter
+// keys on, a host that records what the games tell it, tables laid out card
+// by card, real mouse events on the real pile views (offscreen), and a bridge
+// from a game's table to the solver's.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QPointF>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/GameWindowController.h"
+#include "framework/Statistics.h"
+#include "tests/yukon/YukonSolver.h"
+
+class CardPileView;
+class Preferences;
+
+namespace yukontest {
+
+// A host that records what the games tell it.
+class RecordingHost : public GameHost {
+ public:
+  RecordingHost();
+  const char* iniFile() const override { return iniPath.constData(); }
+  QString browserHelpPath() const override { return QStringLiteral("/nonexistent/help/"); }
+  void showStatsFromGameWindow(const QString& section) override { statsSections << section; }
+  void currentGameClosed() override { ++closed; }
+  void terminate(QObject* sender) override { (void)sender; }
+
+  QByteArray iniPath;
+  QStringList statsSections;
+  int closed = 0;
+};
+
+// One pile written card by card, bottom first: "7C", "10H", "KS"; a leading
+// "~" marks a face-down card ("~QD").
+using PileSpec = std::vector<const char*>;
+
+class YukonTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  template <class G>
+  G* open() {
+    auto* game = new G();
+    if (!game->initFrom(host.get())) {
+      delete game;
+      return nullptr;
+    }
+    opened.push_back(game);
+    return game;
+  }
+  // Closes the game's window as its close button would (the deal is saved
+  // unless won) and lets the controller go.
+  void closeGame(GameWindowController* game);
+  static void flushDeletes();
+
+  // ---- Tables ----
+
+  // Empties every pile and lays out the given cards (missing piles stay
+  // empty); no history, no moves, not won. Card tags count up from 200.
+  static void arrange(GameWindowController* game, const std::vector<PileSpec>& tableau,
+                      const std::vector<PileSpec>& foundations = {});
+  // A pile as its cards' names, bottom first ("~KS 7C 2H").
+  static std::string describe(const CardPileView* view);
+  // The whole table, one line per pile.
+  static QStringList describeTable(const GameWindowController* game);
+  // The table as the solver sees it.
+  static STable tableOf(const GameWindowController* game);
+  // The card of that name on the view (the first one from the top).
+  static CardPtr cardNamed(const CardPileView* view, const char* name);
+
+  // ---- Real mouse events on the pile views ----
+
+  // Presses the card, moves the pointer over `dest` and lets go there.
+  void dragCard(CardPileView* from, const CardPtr& card, CardPileView* dest);
+  void dragCard(CardPileView* from, const char* card, CardPileView* dest) { dragCard(from, cardNamed(from, card), dest); }
+  // Presses the card, moves the pointer off every pile and lets go.
+  void dragToNowhere(CardPileView* from, const CardPtr& card);
+  // A press and release on the card.
+  void clickCard(CardPileView* view, const CardPtr& card);
+  // Two presses in quick succession on the card.
+  void doubleClickCard(CardPileView* view, const CardPtr& card);
+  void doubleClickCard(CardPileView* view, const char* card) { doubleClickCard(view, cardNamed(view, card)); }
+  // Plays one solver move with the mouse: a double click for a foundation
+  // move, a drag for a tableau move.
+  void playMove(GameWindowController* game, const SMove& move);
+
+  // ---- Deals ----
+
+  // New Game, dealt with the C library's generator seeded with `seed`.
+  static void newGameWithSeed(GameWindowController* game, unsigned seed);
+  // Looks through the deals of seeds 1, 2, ... for one the solver wins and
+  // leaves it on the table; answers its moves (empty when none was found).
+  static std::vector<SMove> findWinnableDeal(GameWindowController* game, BuildRule rule, int decks,
+                                             unsigned* seedOut = nullptr);
+
+  StatsRecord stats(const char* section) const { return Statistics(host->iniFile()).read(section); }
+
+  Preferences* prefs = nullptr;
+  std::unique_ptr<RecordingHost> host;
+  std::vector<QPointer<GameWindowController>> opened;
+
+ private:
+  void send(CardPileView* target, int type, QPointF tablePoint, Qt::MouseButton button, Qt::MouseButtons buttons);
+  QPointF pointOnCard(CardPileView* view, const CardPtr& card);
+  static QPointF pointOver(CardPileView* view);
+  quint64 now_ = 1000000;
+};
+
+}  // namespace yukontest
