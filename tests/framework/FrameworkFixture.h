@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
 #include <QKeyEvent>
@@ -68,6 +69,14 @@ class FrameworkTest : public ::testing::Test {
   static void runPending() {
     for (int i = 0; i < 20; ++i) platform::runEventLoopFor(0.001);
     QCoreApplication::processEvents();
+  }
+  // Runs the event loop until pred holds (at most a second of real time).
+  template <class Pred>
+  static bool waitFor(Pred pred) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!pred() && clock.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return pred();
   }
   static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 

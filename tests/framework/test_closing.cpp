@@ -1,6 +1,7 @@
 // Closing and quitting: the saved game, LastGame, the host's news, the
 // restore on reopening, and closes that arrive while an operation runs.
 #include <QFile>
+#include <QTest>
 
 #include "tests/framework/FrameworkFixture.h"
 
@@ -149,8 +150,7 @@ TEST_F(FrameworkTest, CloseDuringADealWaitsUntilTheDealHasEnded) {
   EXPECT_TRUE(game->isClosePending());
   EXPECT_TRUE(game->window()->isVisible());
 
-  runPending();
-  EXPECT_EQ(host->closed, 1);
+  ASSERT_TRUE(waitFor([&] { return host->closed == 1; }));
   EXPECT_EQ(flightsAtClose, 8) << "closed only after the last flight";
   EXPECT_EQ(host->terminated, 0);
   flushDeletes();
@@ -193,8 +193,7 @@ TEST_F(FrameworkTest, QuitDuringAnAutomaticMoveChainWaitsForTheChain) {
   EXPECT_EQ(game->flightsEnded, 2);
   EXPECT_EQ(host->closed, 0);
 
-  runPending();
-  EXPECT_EQ(host->closed, 1);
+  ASSERT_TRUE(waitFor([&] { return host->closed == 1; }));
   EXPECT_EQ(flightsAtClose, 2);
   EXPECT_EQ(host->terminated, 1);
   EXPECT_EQ(readPreference("LastGame"), "16");
@@ -220,4 +219,40 @@ TEST_F(FrameworkTest, SecondCloseWhileClosingChangesNothing) {
   EXPECT_EQ(closesSeen, 1);
   flushDeletes();
   EXPECT_TRUE(game.isNull());
+}
+
+TEST_F(FrameworkTest, CloseDuringTheDropFlightOfADragWaitsForTheDrop) {
+  QPointer<TestGame> game = openGame();
+  ASSERT_NE(game, nullptr);
+  // Tableau piles 1 to 3 emptied onto the waste: the smart drag marks pile 1.
+  for (std::size_t i = 1; i < 4; ++i) {
+    CardPile* pile = game->tableau[i]->cardPile();
+    while (CardPtr card = pile->dealTopCard()) game->discardPile->cardPile()->addCard(card);
+    game->tableau[i]->display();
+  }
+  CardPileView* source = game->tableau[0];
+  source->display();
+  CardPtr moving = source->cardPile()->topCard();
+  QPoint press(static_cast<int>(moving->left()) + 10, source->height() - static_cast<int>(moving->top()) - 10);
+  bool animatingAtClose = false;
+  host->onClosed = [&] { animatingAtClose = CardPileView::isAnimating() || CardPileView::isDragging(); };
+
+  platform::setTimeScale(0.05);  // a drop flight long enough to close in
+  QTest::mousePress(source, Qt::LeftButton, Qt::NoModifier, press);
+  ASSERT_EQ(source->targetView(), game->tableau[1]);
+  QTimer::singleShot(0, game->window(), [&] { game->window()->close(); });
+  QTest::mouseRelease(source, Qt::LeftButton, Qt::NoModifier, press);
+  platform::setTimeScale(0);
+  ASSERT_FALSE(game.isNull()) << "the game outlives the drag it is part of";
+  EXPECT_EQ(game->moveCount, 1) << "the drop went through";
+  EXPECT_TRUE(game->isClosePending());
+
+  ASSERT_TRUE(waitFor([&] { return host->closed == 1; }));
+  EXPECT_FALSE(animatingAtClose);
+  flushDeletes();
+  EXPECT_TRUE(game.isNull());
+  TestGame* again = openGame();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->moveCount, 1) << "the saved deal holds the drop";
+  EXPECT_EQ(again->tableau[1]->cardPile()->cardCount(), 1);
 }

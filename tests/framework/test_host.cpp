@@ -155,9 +155,8 @@ TEST_F(HostTest, PlatformQuitDuringAFlightWaitsForTheGameToFinishAndSave) {
   EXPECT_NE(app->gameWindow, nullptr) << "the game stays open while its deal runs";
   EXPECT_EQ(lastGame(), std::to_string(kTestRow));
 
-  runPending();
+  ASSERT_TRUE(waitFor([&] { return app->quits == 1; }));
   EXPECT_EQ(app->gameWindow, nullptr);
-  EXPECT_EQ(app->quits, 1);
   EXPECT_EQ(lastGame(), std::to_string(kTestRow)) << "a quit keeps LastGame";
   EXPECT_TRUE(SavedGameFile::exists("Test Game"));
 }

@@ -2,6 +2,7 @@
 // statistics, drops, click moves and undo.
 #include <QAction>
 #include <QSet>
+#include <QTest>
 
 #include "tests/framework/FrameworkFixture.h"
 
@@ -251,4 +252,34 @@ TEST_F(FrameworkTest, AutoplayChainsClickMovesThroughTheWinTest) {
   game->undoMove(nullptr);
   EXPECT_EQ(waste->cardCount(), 1);
   EXPECT_EQ(game->moveCount, 3);
+}
+
+TEST_F(FrameworkTest, MouseDragReachesTheGameThroughItsPileViews) {
+  TestGame* game = openGame();
+  ASSERT_NE(game, nullptr);
+  // Tableau piles 1 to 3 emptied onto the waste: the smart drag marks pile 1.
+  for (std::size_t i = 1; i < 4; ++i) {
+    CardPile* pile = game->tableau[i]->cardPile();
+    while (CardPtr card = pile->dealTopCard()) game->discardPile->cardPile()->addCard(card);
+    game->tableau[i]->display();
+  }
+  game->discardPile->display();
+  CardPileView* source = game->tableau[0];
+  source->display();
+  CardPtr moving = source->cardPile()->topCard();
+  CardPtr hidden = source->cardPile()->bottomCard();
+  QPoint press(static_cast<int>(moving->left()) + 10, source->height() - static_cast<int>(moving->top()) - 10);
+
+  QTest::mousePress(source, Qt::LeftButton, Qt::NoModifier, press);
+  EXPECT_EQ(game->dragView, source);
+  EXPECT_EQ(source->targetView(), game->tableau[1]) << "the smart drag's target";
+  QTest::mouseRelease(source, Qt::LeftButton, Qt::NoModifier, press);
+
+  EXPECT_EQ(game->tableau[1]->cardPile()->topCard(), moving);
+  EXPECT_EQ(source->cardPile()->cardCount(), 1);
+  EXPECT_TRUE(hidden->faceUp());
+  EXPECT_EQ(game->moveCount, 1);
+  EXPECT_TRUE(game->undoList->canUndo());
+  EXPECT_FALSE(CardPileView::isDragging());
+  EXPECT_FALSE(game->isBusy());
 }
