@@ -1,0 +1,517 @@
+#include "games/klondike/Canfield.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <algorithm>
+
+#include "framework/SavedGameFile.h"
+#include "platform/Strings.h"
+#include "settings/IniStore.h"
+#include "settings/Preferences.h"
+#include "settings/SoundManager.h"
+#include "views/CardPileView.h"
+
+using platform::L;
+
+namespace {
+
+Preferences* prefs() { return Preferences::sharedPreferences(); }
+SoundManager* sounds() { return SoundManager::sharedManager(); }
+
+// The reserve holds 13 cards at the deal and never gains any.
+constexpr int kReserveSize = 13;
+constexpr int kTableauCards = 4;
+
+// The cards of the reserve that fly in an animated deal: the 1st, 5th, 9th
+// and 13th.
+bool reserveCardFlies(int index) { return index % 4 == 0; }
+
+// card goes one rank below top (ranks wrap: a King below an Ace) in the
+// other colour.
+bool fitsOnTableau(const Card& card, const Card& top) {
+  return card.color() != top.color() && card.isOneSmallerThan(&top, true);
+}
+
+// card is the next of top's suit (an Ace after a King).
+bool fitsOnFoundation(const Card& card, const Card& top) {
+  return card.suit() == top.suit() && card.isOneLargerThan(&top, true);
+}
+
+}  // namespace
+
+GameWindowController* Canfield::initFrom(GameHost* host) {
+  gameSelectWindow = host;
+  gameName = QStringLiteral("Canfield");
+  winningScore = 52;
+  COUNTS_FOR_CONFIRM = 5;
+  return initWithWindowLayout(QStringLiteral("Canfield"));
+}
+
+GameWindowController* createCanfield(GameHost* host) {
+  auto* game = new Canfield();
+  if (!game->initFrom(host)) {
+    delete game;
+    return nullptr;
+  }
+  return game;
+}
+
+// ---------------------------------------------------------------------------
+// Window set-up and options
+
+void Canfield::windowDidLoad() {
+  reservePile = outlet<CardPileView>("reservePile");
+  superiorButton = outlet<QAbstractButton>("superiorButton");
+  drawButton = outlet<QComboBox>("drawButton");
+  stockField = outlet<QLabel>("stockField");
+  if (superiorButton) {
+    connect(superiorButton, &QAbstractButton::clicked, this, guarded([this] { superiorClick(superiorButton); }));
+  }
+  if (drawButton) {
+    for (int i = 0; i < drawButton->count(); ++i)
+      drawButton->setItemText(i, platform::localizedString(drawButton->itemText(i)));
+    connect(drawButton, &QComboBox::activated, this, [this](int) {
+      BusyScope busy(this);
+      setNumToDraw(drawButton);
+    });
+  }
+  GameWindowController::windowDidLoad();
+}
+
+void Canfield::allocateMemory() {
+  GameWindowController::allocateMemory();
+  if (reservePile) {
+    // The reserve only gives cards: as a plain pile it is never a drop target.
+    reservePile->setPileType(CardPileTypePlain);
+    reservePile->setDrawOutline(false);
+  }
+}
+
+void Canfield::readOptions() {
+  const QByteArray section = gameName.toUtf8();
+  superiorRules = ReadBool(section.constData(), "Superior", false);
+  if (superiorButton) superiorButton->setChecked(superiorRules);
+  numDraw = ReadInt(section.constData(), "Draw", 3);
+  if (drawButton) drawButton->setCurrentIndex(numDraw == 1 ? 0 : 1);
+  setReserveOffsets();
+}
+
+void Canfield::setReserveOffsets() {
+  if (!reservePile) return;
+  const bool large = Card::getCardSize() != CardSizeSmall;
+  if (superiorRules)
+    reservePile->setOffsetX(0, large ? 30 : 20);
+  else
+    reservePile->setOffsetX(0, large ? 6 : 4);
+}
+
+void Canfield::setStockOffsetsAfterDeal() {
+  if (!stockPile) return;
+  if (prefs()->getCardSize() != 0)
+    stockPile->setOffsetX(1.0f, 0.5f);
+  else
+    stockPile->setOffsetX(0.5f, 0.25f);
+}
+
+void Canfield::didRestoreGame() {
+  if (drawButton) drawButton->setEnabled(!stockHasBeenClicked);
+  if (superiorButton) superiorButton->setEnabled(moveCount == 0);
+  setStockOffsetsAfterDeal();
+  if (discardPile) discardPile->setMaxVisibleCards(numDraw);
+}
+
+void Canfield::setNumToDraw(QObject* sender) {
+  (void)sender;
+  numDraw = (drawButton && drawButton->currentIndex() == 0) ? 1 : 3;
+  if (discardPile) {
+    discardPile->setMaxVisibleCards(numDraw);
+    discardPile->display();
+  }
+  const char* path = iniFile();
+  OpenIniFile(path);
+  WriteInt(gameName.toUtf8().constData(), "Draw", numDraw);
+  if (*path) WriteIniFile(path);
+  CloseIniFile();
+}
+
+void Canfield::superiorClick(QObject* sender) {
+  (void)sender;
+  const char* path = iniFile();
+  OpenIniFile(path);
+  superiorRules = !superiorRules;
+  if (superiorButton) superiorButton->setChecked(superiorRules);
+  WriteBool(gameName.toUtf8().constData(), "Superior", superiorRules);
+  if (*path) WriteIniFile(path);
+  CloseIniFile();
+  setReserveOffsets();
+  if (reservePile) reservePile->display();
+}
+
+QString Canfield::variantSection() const {
+  return numDraw == 1 ? QStringLiteral("CanfieldDrawOne") : QStringLiteral("CanfieldDrawThree");
+}
+
+// ---------------------------------------------------------------------------
+// The deal
+
+void Canfield::deal(bool newDeal, bool firstDeal) {
+  BusyScope busy(this);
+  quietDeal_ = firstDeal;
+  if (newDeal) {
+    stockHasBeenClicked = false;
+    if (drawButton) drawButton->setEnabled(true);
+    if (superiorButton) superiorButton->setEnabled(true);
+  }
+  if (stockPile) stockPile->setOffsetX(0.25f, 0.1f);
+  GameWindowController::deal(newDeal, firstDeal);
+}
+
+CardPtr Canfield::dealFromStock(CardPileView* to, bool animate) {
+  if (!stockPile || !to) return nullptr;
+  CardPtr card = stockPile->cardPile()->dealTopCard();
+  if (!card) return nullptr;
+  card->flip();
+  to->cardPile()->addCard(card);
+  if (animate) {
+    stockPile->update();
+    animateDealtCard(card, stockPile, to);
+    to->display();
+    sounds()->playDealSound();
+  }
+  return card;
+}
+
+void Canfield::dealCards(bool animate) {
+  if (!stockPile || !reservePile || foundation.empty()) return;
+  for (int i = 0; i < kReserveSize; ++i) dealFromStock(reservePile, animate && reserveCardFlies(i));
+  if (CardPtr base = dealFromStock(foundation[0], animate)) baseValue = base->value();
+  setFoundationLabels(quietDeal_);
+  for (int i = 0; i < kTableauCards && i < numT; ++i) dealFromStock(tableau[static_cast<std::size_t>(i)], animate);
+}
+
+void Canfield::didDeal(bool newDeal) {
+  (void)newDeal;
+  setStockOffsetsAfterDeal();
+  if (stockPile) stockPile->setShowRecycle(true);
+  if (discardPile) discardPile->setMaxVisibleCards(numDraw);
+}
+
+void Canfield::setFoundationLabels(bool quiet) {
+  for (CardPileView* view : foundation) {
+    view->setShowGlyph(true);
+    view->setGlyph(baseValue);
+    if (!quiet) view->display();
+  }
+}
+
+void Canfield::setHintText() {
+  if (!stockPile) return;
+  const int count = stockPile->cardPile()->cardCount();
+  stockPile->setToolTip(QString::number(count));
+  if (stockField) {
+    QString text = L("Stock: %i");
+    const int at = text.indexOf(QLatin1String("%i"));
+    if (at >= 0) text.replace(at, 2, QString::number(count));
+    stockField->setText(text);
+  }
+  const bool bare = count == 0 && (!discardPile || discardPile->cardPile()->cardCount() == 0);
+  if (bare) {
+    stockPile->setShowRecycle(false);
+    stockPile->display();
+  } else {
+    stockPile->setShowRecycle(true);
+  }
+}
+
+void Canfield::emptyAllPiles() {
+  auto clear = [](CardPileView* view) {
+    if (!view) return;
+    view->cardPile()->empty();
+    view->display();
+  };
+  for (CardPileView* view : tableau) clear(view);
+  for (CardPileView* view : foundation) clear(view);
+  clear(discardPile);
+  clear(reservePile);
+  if (stockPile) stockPile->setShowRecycle(false);
+  clear(stockPile);
+  deleteSavedGame();
+}
+
+// ---------------------------------------------------------------------------
+// Saved game
+
+void Canfield::customSaveGame(SaveWriter& file, int tag) {
+  file.line(stockHasBeenClicked ? 1 : 0);
+  file.line(baseValue);
+  if (!reservePile) return;
+  reservePile->setTag(tag);
+  file.field(tag);
+  file.line(reservePile->cardPile()->cardCount());
+  for (const CardPtr& card : reservePile->cardPile()->cards()) {
+    file.field(card->tag());
+    file.line(card->faceUp() ? 1 : 0);
+  }
+}
+
+bool Canfield::customRestoreGame(SaveReader& file) {
+  if (!file.readFlag(stockHasBeenClicked) || !file.readInt(baseValue, CardValueAce, CardValueKing)) return false;
+  setFoundationLabels(false);
+  if (!reservePile) return true;
+  int tag = 0;
+  int count = 0;
+  if (!file.readPileTag(tag)) return false;
+  reservePile->setTag(tag);
+  if (!file.readInt(count, 0, std::min(kReserveSize, file.unplacedCards()))) return false;
+  for (int i = 0; i < count; ++i) {
+    int cardTag = 0;
+    bool faceUp = false;
+    // placeCard refuses a card that is not in the deck or lies on a pile
+    // already.
+    if (!file.readInt(cardTag) || !file.placeCard(cardTag) || !file.readFlag(faceUp)) return false;
+    CardPtr card = redealPile->cardWithTag(cardTag);
+    if (!card) return false;
+    card->setFaceUp(faceUp);
+    reservePile->cardPile()->addCard(card);
+  }
+  reservePile->display();
+  return true;
+}
+
+CardPileView* Canfield::viewWithTag(int tag) {
+  if (reservePile && reservePile->tag() == tag) return reservePile;
+  return GameWindowController::viewWithTag(tag);
+}
+
+// ---------------------------------------------------------------------------
+// Moves
+
+int Canfield::delegateCapabilities() const {
+  return GameWindowController::delegateCapabilities() | CardPileDelegateClickedCard | CardPileDelegateDoubleClickedCard;
+}
+
+bool Canfield::isFoundation(const CardPileView* view) const {
+  return view && std::find(foundation.begin(), foundation.end(), view) != foundation.end();
+}
+
+void Canfield::clickedCard(const CardPtr& card, CardPileView* in) {
+  (void)card;
+  if (isWon || CardPileView::isMouseDisabled() || CardPileView::isDragging()) return;
+  if (!in || in->pileType() != CardPileTypeStock || !stockPile || !discardPile) return;
+  BusyScope busy(this);
+  stockHasBeenClicked = true;
+  if (drawButton) drawButton->setEnabled(false);
+  if (superiorButton) superiorButton->setEnabled(false);
+
+  CardPile* stock = stockPile->cardPile();
+  CardPile* waste = discardPile->cardPile();
+  if (stock->cardCount() == 0) {
+    // A new pass: the waste turned over becomes the stock.
+    stock->addPile(*waste);
+    undoList->addUndoPile(discardPile, stockPile, waste);
+    stock->flip();
+    waste->empty();
+    stockPile->display();
+    discardPile->display();
+  }
+
+  CardPile turned;
+  for (int i = 0; i < numDraw; ++i) {
+    CardPtr next = stock->dealTopCard();
+    if (!next) continue;
+    if (turned.cardCount() == 0) moveCount += 1;
+    next->setFaceUp(true);
+    waste->addCard(next);
+    turned.addCard(next);
+    if (i == numDraw - 1 && prefs()->getDoAnimation()) {
+      stockPile->update();
+      animateDealtCard(next, stockPile, discardPile);
+      discardPile->display();
+    }
+  }
+  if (turned.cardCount() > 0) {
+    undoList->addUndoPile(stockPile, discardPile, turned);
+    stockPile->display();
+    discardPile->display();
+    sounds()->playStockSound();
+  }
+  setHintText();
+  autoplay();
+}
+
+bool Canfield::draggedPile(CardPile* pile, CardPileView* from) {
+  if (isWon || !pile || !from || from == stockPile || from->pileType() == CardPileTypeStock) return false;
+  CardPtr pressed = from->clickedCard();
+  if (!pressed || !pressed->faceUp()) return false;
+  CardPile* source = from->cardPile();
+  const int index = source->indexOfCard(pressed);
+  if (index < 0) return false;
+  if (index != source->cardCount() - 1) {
+    // A run: only from a tableau pile, each card one rank below the card
+    // under it in the other colour.
+    if (from->pileType() != CardPileTypeTableau || from == reservePile) return false;
+    for (int i = index + 1; i < source->cardCount(); ++i) {
+      CardPtr card = source->cardAtIndex(i);
+      if (!card->faceUp() || !fitsOnTableau(*card, *source->cardAtIndex(i - 1))) return false;
+    }
+  }
+  for (int i = index; i < source->cardCount(); ++i) pile->addCard(source->cardAtIndex(i));
+  dragView = from;
+  startDrag(pile);
+  return true;
+}
+
+void Canfield::smartDrag(CardPile* pile) {
+  auto marked = [this] { return dragView && dragView->targetView(); };
+  if (pile->cardCount() == 1 && pile->bottomCard()->value() == baseValue) {
+    for (CardPileView* view : foundation) {
+      foundationTest(pile, view);
+      if (marked()) return;
+    }
+  }
+  for (CardPileView* view : tableau) {
+    if (view->cardPile()->cardCount() == 0) continue;
+    tableauTest(pile, view);
+    if (marked()) return;
+  }
+  for (CardPileView* view : tableau) {
+    tableauTest(pile, view);
+    if (marked()) return;
+  }
+  for (CardPileView* view : foundation) {
+    foundationTest(pile, view);
+    if (marked()) return;
+  }
+}
+
+void Canfield::tableauTest(CardPile* pile, CardPileView* dest) {
+  if (!dragView || !pile || !dest || dest == dragView || pile->cardCount() == 0) return;
+  CardPtr top = dest->cardPile()->topCard();
+  bool legal;
+  if (top)
+    legal = fitsOnTableau(*pile->bottomCard(), *top);
+  else
+    legal = superiorRules || !reservePile || reservePile->cardPile()->cardCount() == 0;
+  if (legal) dragView->setTargetView(dest);
+}
+
+void Canfield::foundationTest(CardPile* pile, CardPileView* dest) {
+  if (!dragView || !pile || !dest || dest == dragView || pile->cardCount() != 1) return;
+  CardPtr card = pile->bottomCard();
+  CardPtr top = dest->cardPile()->topCard();
+  const bool legal = top ? fitsOnFoundation(*card, *top) : card->value() == baseValue;
+  if (legal) dragView->setTargetView(dest);
+}
+
+void Canfield::acceptPile(CardPile* pile, CardPileView* in) {
+  (void)in;
+  CardPileView* target = dragView ? dragView->targetView() : nullptr;
+  if (!target || !pile) return;
+  BusyScope busy(this);
+  for (const CardPtr& card : pile->cards()) target->cardPile()->insertCard(card, TOP_OF_PILE);
+  target->display();
+  sounds()->playCardDownSound();
+  undoList->addUndoPile(dragView, target, pile);
+  moveCount += 1;
+  if (superiorButton) superiorButton->setEnabled(false);
+  autoFlip(dragView);
+  if (!superiorRules) checkForEmptyTableauSpaces();
+  checkForWin();
+}
+
+CardPileView* Canfield::foundationFor(const CardPtr& card) const {
+  if (!card) return nullptr;
+  for (CardPileView* view : foundation) {
+    const CardPile* home = view->cardPile();
+    if (card->value() == baseValue) {
+      if (home->cardCount() == 0) return view;
+    } else if (home->cardCount() > 0 && home->cardCount() < 13 && fitsOnFoundation(*card, *home->topCard())) {
+      return view;
+    }
+  }
+  return nullptr;
+}
+
+void Canfield::doubleClickedCard(const CardPtr& card, CardPileView* in) {
+  if (isWon || !card || !in || in == stockPile || in->pileType() == CardPileTypeStock) return;
+  if (card != in->cardPile()->topCard()) return;
+  BusyScope busy(this);
+  if (superiorButton) superiorButton->setEnabled(false);
+  if (CardPileView* home = foundationFor(card)) {
+    home->cardPile()->addCard(card);
+    in->cardPile()->removeCard(card);
+    in->update();
+    animateCard(card, in, home, true);
+    home->update();
+    sounds()->playAutoplaySound();
+    moveCount += 1;
+    undoList->addUndoCard(in, home, card);
+    if (in != discardPile) autoFlip(in);
+  }
+  if (!superiorRules) checkForEmptyTableauSpaces();
+  setHintText();
+  checkForWin();
+}
+
+void Canfield::checkForEmptyTableauSpaces() {
+  if (!reservePile) return;
+  for (CardPileView* view : tableau) {
+    if (view->cardPile()->cardCount() != 0 || reservePile->cardPile()->cardCount() == 0) continue;
+    CardPtr card = reservePile->cardPile()->dealTopCard();
+    view->cardPile()->addCard(card);
+    undoList->addUndoCard(reservePile, view, card);
+    reservePile->display();
+    view->display();
+    sounds()->playDealSound();
+    autoplay();
+  }
+}
+
+void Canfield::autoplay() {
+  if (!autoPlay) return;
+  BusyScope busy(this);
+  // A card goes once its rank is the base rank, or on every foundation it
+  // fits; once it has gone it is no longer its pile's top card, and the
+  // later offers are refused.
+  auto offer = [this](CardPileView* view, bool stopAtBase) {
+    if (!view) return;
+    CardPtr card = view->cardPile()->topCard();
+    if (!card || !card->faceUp()) return;
+    if (card->value() == baseValue) {
+      doubleClickedCard(card, view);
+      if (stopAtBase) return;
+    }
+    for (CardPileView* home : foundation) {
+      CardPtr top = home->cardPile()->topCard();
+      if (top && fitsOnFoundation(*card, *top)) doubleClickedCard(card, view);
+    }
+  };
+  offer(reservePile, false);
+  offer(discardPile, false);
+  for (CardPileView* view : tableau) offer(view, true);
+  setHintText();
+}
+
+bool Canfield::autoplayAfterWinTest() { return !isFoundation(dragView); }
+
+bool Canfield::undoSpecialEntry() {
+  UndoPileView* source = undoList->sourceView();
+  UndoPileView* target = undoList->targetView();
+  CardPile* cards = undoList->undoPile();
+  if (!source || !target || !cards) return false;
+  if (source == stockPile && target == discardPile) {
+    // A draw: the turned cards go back face down, the first turned on top.
+    cards->flip();
+  } else if (source == discardPile && target == stockPile) {
+    // A recycle: the cards go back face up onto the waste in their order.
+    for (const CardPtr& card : cards->cards()) card->setFaceUp(true);
+  } else {
+    return false;
+  }
+  undoList->undo();
+  source->display();
+  target->display();
+  undoList->finishUndo();
+  return true;
+}
