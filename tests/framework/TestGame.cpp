@@ -7,6 +7,7 @@
 #include "framework/SavedGameFile.h"
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"
+#include "views/BackgroundView.h"
 #include "views/CardPileView.h"
 
 FakeHost::FakeHost() : iniPath(Preferences::sharedPreferences()->iniFilePathBytes()) {}
@@ -190,6 +191,27 @@ void TestGame::arrangeNearWin(int moves) {
   for (CardPileView* view : foundation) view->display();
   discardPile->display();
   stockPile->display();
+}
+
+CardPtr TestGame::clearForDrag() {
+  CardPile* waste = discardPile->cardPile();
+  for (std::size_t i = 1; i < tableau.size(); ++i) {
+    while (CardPtr card = tableau[i]->cardPile()->dealTopCard()) waste->addCard(card);
+  }
+  CardPile* first = tableau[0]->cardPile();
+  if (first->topCard()->value() == CardValueAce) {
+    CardPtr ace = first->dealTopCard();
+    CardPtr other;
+    for (const CardPtr& card : waste->cards()) {
+      if (card->value() != CardValueAce) other = card;
+    }
+    waste->removeCard(other);
+    waste->addCard(ace);
+    other->setFaceUp(true);
+    first->addCard(other);
+  }
+  for (CardPileView* view : backgroundView->pileViews()) view->display();
+  return first->topCard();
 }
 
 QStringList TestGame::describe(const CardPileView* view) {

@@ -71,6 +71,10 @@ class TestGame : public GameWindowController {
   // Every card of the deck on the foundations except the King of Spades,
   // which lies face up on the waste; no history; the given move count.
   void arrangeNearWin(int moves);
+  // Tableau piles 1 to 3 emptied onto the waste, and a face-up card other
+  // than an Ace on top of pile 0 (so a smart drag from it marks pile 1);
+  // answers that card.
+  CardPtr clearForDrag();
   // The cards of a pile view as "tag:up" items, bottom first.
   static QStringList describe(const CardPileView* view);
   QStringList describeTable() const;

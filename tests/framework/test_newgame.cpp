@@ -257,16 +257,8 @@ TEST_F(FrameworkTest, AutoplayChainsClickMovesThroughTheWinTest) {
 TEST_F(FrameworkTest, MouseDragReachesTheGameThroughItsPileViews) {
   TestGame* game = openGame();
   ASSERT_NE(game, nullptr);
-  // Tableau piles 1 to 3 emptied onto the waste: the smart drag marks pile 1.
-  for (std::size_t i = 1; i < 4; ++i) {
-    CardPile* pile = game->tableau[i]->cardPile();
-    while (CardPtr card = pile->dealTopCard()) game->discardPile->cardPile()->addCard(card);
-    game->tableau[i]->display();
-  }
-  game->discardPile->display();
+  CardPtr moving = game->clearForDrag();
   CardPileView* source = game->tableau[0];
-  source->display();
-  CardPtr moving = source->cardPile()->topCard();
   CardPtr hidden = source->cardPile()->bottomCard();
   QPoint press(static_cast<int>(moving->left()) + 10, source->height() - static_cast<int>(moving->top()) - 10);
 
