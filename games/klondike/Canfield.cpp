@@ -57,6 +57,10 @@ GameWindowController* createCanfield(GameHost* host) {
   return game;
 }
 
+void registerCanfieldGame(const std::function<bool(const QString& className, CanfieldGameCreator creator)>& registerGame) {
+  if (registerGame) registerGame(QStringLiteral("Canfield"), [] { return static_cast<GameWindowController*>(new Canfield()); });
+}
+
 // ---------------------------------------------------------------------------
 // Window set-up and options
 

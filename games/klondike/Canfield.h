@@ -23,6 +23,7 @@
 //   "%d " card tag, "%d\n" face-up flag (0/1), bottom card first.
 // It is read strictly: anything else makes the restore fail.
 #include <QString>
+#include <functional>
 
 #include "framework/GameWindowController.h"
 
@@ -111,3 +112,8 @@ class Canfield : public GameWindowController {
 // The game list's maker of a Canfield window for its host (the application
 // controller): the game on screen, or nullptr when its window cannot open.
 GameWindowController* createCanfield(GameHost* host);
+
+// Hands the maker of Canfield to a game registry by class name ("Canfield");
+// the registry sends the new controller initFrom with its host.
+using CanfieldGameCreator = std::function<GameWindowController*()>;
+void registerCanfieldGame(const std::function<bool(const QString& className, CanfieldGameCreator creator)>& registerGame);

@@ -2,11 +2,16 @@
 // block written and read back mid-game, undo back to the deal after the
 // restore, and the strict reading of the reserve block.
 #include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
+#include <QUiLoader>
+#include <functional>
 
 #include "cards/CardUndo.h"
 #include "framework/SavedGameFile.h"
+#include "platform/Bundle.h"
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"
 #include "tests/canfield/CanfieldTestSupport.h"
@@ -319,5 +324,56 @@ TEST_F(CanfieldTest, TheReserveBlockIsReadStrictly) {
     EXPECT_EQ(allCards(opened).size(), 52u);
     EXPECT_FALSE(opened->undoList->canUndo());
     closeGame(opened);
+  }
+}
+
+TEST_F(CanfieldTest, TheGameListMakesCanfieldByItsClassName) {
+  QString registered;
+  CanfieldGameCreator creator;
+  registerCanfieldGame([&](const QString& className, CanfieldGameCreator make) {
+    registered = className;
+    creator = std::move(make);
+    return true;
+  });
+  EXPECT_EQ(registered, "Canfield");
+  ASSERT_TRUE(creator);
+  GameWindowController* made = creator();
+  ASSERT_NE(dynamic_cast<Canfield*>(made), nullptr);
+  ASSERT_EQ(made->initFrom(host.get()), made);
+  opened.push_back(made);
+  EXPECT_TRUE(made->window()->isVisible());
+  closeGame(static_cast<Canfield*>(made));
+
+  GameWindowController* direct = createCanfield(host.get());
+  ASSERT_NE(direct, nullptr);
+  opened.push_back(direct);
+  EXPECT_EQ(direct->gameName, "Canfield");
+  EXPECT_EQ(direct->window()->windowTitle(), "Canfield");
+}
+
+TEST_F(CanfieldTest, BothLayoutsHoldEveryOutletAtTheirCardSize) {
+  for (const char* name : {"Canfield", "LargeCanfield"}) {
+    SCOPED_TRACE(name);
+    const bool large = QByteArray(name).startsWith("Large");
+    QFile file(platform::pathForResource(QString::fromLatin1(name), "ui"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QUiLoader loader;
+    std::unique_ptr<QWidget> window(loader.load(&file));
+    ASSERT_NE(window, nullptr);
+    for (const char* outlet : {"backgroundView", "reservePile", "stockPile", "discardPile", "tableauPile1", "tableauPile2",
+                               "tableauPile3", "tableauPile4", "foundPile1", "foundPile2", "foundPile3", "foundPile4",
+                               "gameNumberField", "scoreField", "stockField"})
+      EXPECT_NE(window->findChild<QWidget*>(QString::fromLatin1(outlet)), nullptr) << outlet;
+    EXPECT_NE(window->findChild<QAbstractButton*>("autoplayButton"), nullptr);
+    EXPECT_NE(window->findChild<QAbstractButton*>("superiorButton"), nullptr);
+    auto* draw = window->findChild<QComboBox*>("drawButton");
+    ASSERT_NE(draw, nullptr);
+    EXPECT_EQ(draw->count(), 2);
+    for (const char* action : {"undoButton", "redoButton", "newGameButton", "redealButton", "selectGameButton",
+                               "prefsButton", "rulesButton", "statsButton"})
+      EXPECT_NE(window->findChild<QAction*>(QString::fromLatin1(action)), nullptr) << action;
+    // A foundation holds one card of the layout's size.
+    QWidget* home = window->findChild<QWidget*>("foundPile1");
+    EXPECT_EQ(home->size(), large ? QSize(120, 188) : QSize(80, 125));
   }
 }
