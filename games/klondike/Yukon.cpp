@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "games/klondike/DoubleYukon.h"
+#include "games/klondike/RussianSolitaire.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 
@@ -130,4 +132,10 @@ GameWindowController* createYukon(GameHost* host) {
     return nullptr;
   }
   return game;
+}
+
+void registerYukonGames(const std::function<bool(const QString& className, YukonGameCreator creator)>& registerGame) {
+  registerGame(QStringLiteral("Yukon"), [] { return static_cast<GameWindowController*>(new Yukon()); });
+  registerGame(QStringLiteral("RussianSolitaire"), [] { return static_cast<GameWindowController*>(new RussianSolitaire()); });
+  registerGame(QStringLiteral("DoubleYukon"), [] { return static_cast<GameWindowController*>(new DoubleYukon()); });
 }

@@ -12,6 +12,7 @@
 // RussianSolitaire and DoubleYukon derive from this class and change only
 // what their rules change (the tableau rule, the size of the table).
 #include <QString>
+#include <functional>
 
 #include "framework/GameWindowController.h"
 
@@ -61,7 +62,12 @@ class Yukon : public GameWindowController {
   void dealFaceUpRow(int firstPile, bool animate);
 };
 
-class GameHost;
 // Makes an open Yukon game for the host: its window is on screen with a
 // dealt or restored table. nullptr when its window layout cannot be loaded.
 GameWindowController* createYukon(GameHost* host);
+
+// Hands the makers of Yukon, Russian Solitaire and Double Yukon to a game
+// registry by class name ("Yukon", "RussianSolitaire", "DoubleYukon"); the
+// registry sends the new controller initFrom with its host.
+using YukonGameCreator = std::function<GameWindowController*()>;
+void registerYukonGames(const std::function<bool(const QString& className, YukonGameCreator creator)>& registerGame);

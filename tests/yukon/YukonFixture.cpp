@@ -260,4 +260,39 @@ std::vector<SMove> YukonTest::findWinnableDeal(GameWindowController* game, Build
   return {};
 }
 
+void YukonTest::dealWithMoves(GameWindowController* game, BuildRule rule, int decks, int count) {
+  YukonSolver solver(rule, decks);
+  for (unsigned seed = 1; seed <= 80; ++seed) {
+    newGameWithSeed(game, seed);
+    STable table = tableOf(game);
+    int played = 0;
+    for (; played < count; ++played) {
+      const std::vector<SMove> moves = solver.legalMoves(table);
+      if (moves.empty()) break;
+      YukonSolver::apply(table, moves.front());
+    }
+    if (played == count) return;
+  }
+  ADD_FAILURE() << "no deal with " << count << " moves";
+}
+
+int YukonTest::playSomeMoves(GameWindowController* game, BuildRule rule, int decks, int count) {
+  YukonSolver solver(rule, decks);
+  int flips = 0;
+  for (int i = 0; i < count; ++i) {
+    const STable table = tableOf(game);
+    const std::vector<SMove> moves = solver.legalMoves(table);
+    if (moves.empty()) {
+      ADD_FAILURE() << "no move left after " << i << " moves";
+      return flips;
+    }
+    const SMove& move = moves.front();
+    const auto& from = table.tableau[static_cast<std::size_t>(move.from)];
+    const int index = move.toFoundation ? static_cast<int>(from.size()) - 1 : move.index;
+    flips += (index > 0 && !from[static_cast<std::size_t>(index - 1)].up) ? 1 : 0;
+    playMove(game, move);
+  }
+  return flips;
+}
+
 }  // namespace yukontest

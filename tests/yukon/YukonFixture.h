@@ -104,6 +104,14 @@ class YukonTest : public ::testing::Test {
   static std::vector<SMove> findWinnableDeal(GameWindowController* game, BuildRule rule, int decks,
                                              unsigned* seedOut = nullptr);
 
+  // New Games with seeds 1, 2, ... until the deal offers `count` moves in
+  // a row to playSomeMoves.
+  static void dealWithMoves(GameWindowController* game, BuildRule rule, int decks, int count);
+  // Plays `count` legal moves with the mouse (each the first the solver
+  // offers, so cards are laid bare where that is possible); answers how many
+  // of them turned a card.
+  int playSomeMoves(GameWindowController* game, BuildRule rule, int decks, int count);
+
   StatsRecord stats(const char* section) const { return Statistics(host->iniFile()).read(section); }
 
   Preferences* prefs = nullptr;

@@ -48,6 +48,8 @@ class YukonSolver {
   // The foundation a double click would send the card to, or -1.
   static int foundationFor(const STable& table, const SCard& card);
   bool legalOnto(const SCard& moved, const std::vector<SCard>& dest) const;
+  // Every legal move, the promising ones first.
+  std::vector<SMove> legalMoves(const STable& table) const { return movesFor(table); }
   // Plays a move on the table (with the flip it causes).
   static void apply(STable& table, const SMove& move);
 

@@ -164,11 +164,10 @@ TYPED_TEST(YukonFamily, RestartAfterPlayDealsTheSameCardsAgain) {
   using T = typename TestFixture::Traits;
   auto* game = this->openGame();
   ASSERT_NE(game, nullptr);
-  const std::vector<SMove> moves = TestFixture::findWinnableDeal(game, T::rule, T::decks);
-  ASSERT_GE(moves.size(), 3u);
+  TestFixture::dealWithMoves(game, T::rule, T::decks, 3);
   const QStringList dealt = TestFixture::describeTable(game);
   const int number = game->gameNumber;
-  for (std::size_t i = 0; i < 3; ++i) this->playMove(game, moves[i]);
+  this->playSomeMoves(game, T::rule, T::decks, 3);
   ASSERT_EQ(game->moveCount, 3);
   ASSERT_NE(TestFixture::describeTable(game), dealt);
 
