@@ -1,5 +1,8 @@
 #include "app/SolitaireWindow.h"
 
+#include "app/shell/GameListWindow.h"
+#include "app/shell/StatsDrawer.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -82,11 +85,22 @@ void SolitaireWindow::awakeFromNib() {
   SoundManager::sharedManager();
   SupportFolder::sharedController()->createSupportFolder();
 
-  mainWindow_ = new QMainWindow();
+  listWindow_ = new GameListWindow();
+  mainWindow_ = listWindow_;
   mainWindow_->setObjectName(QStringLiteral("GameSelectWindow"));
   mainWindow_->setWindowTitle(platform::L("Cardolino!"));
-  mainWindow_->resize(480, 420);
   mainWindow_->installEventFilter(this);
+  listWindow_->setHost(this);
+  if (StatsDrawer* drawer = listWindow_->statsDrawer()) drawer->setIniFilePath(absolutePath);
+  QObject::connect(listWindow_, &GameListWindow::gameSelectRequested, this,
+                   [this](QObject*) { gameSelectClick(listWindow_->selectedRow()); });
+  QObject::connect(listWindow_, &GameListWindow::optionsRequested, this, [this](QObject*) {
+    Preferences::sharedPreferences()->showModal(listWindow_);
+    Preferences* p = Preferences::sharedPreferences();
+    Card::drawCardImages(p->getAged(), p->get3D(), lastCardSize);
+    if (gameWindow) gameWindow->prefUpdate(nullptr);
+  });
+  QObject::connect(listWindow_, &GameListWindow::quitRequested, this, [this] { terminate(mainWindow_); });
   QScreen* screen = QGuiApplication::primaryScreen();
   QRect full = screen ? screen->geometry() : QRect();
   listFrameName_ = QStringLiteral("%1 (%2 x %3)").arg(QStringLiteral("GameSelectWindow")).arg(full.width()).arg(full.height());
@@ -108,7 +122,10 @@ void SolitaireWindow::applicationDidFinishLaunching() {
   OpenIniFile(iniFile());
   int row = ReadInt(Preferences::kSection, "LastGame", -1);
   CloseIniFile();
-  if (row >= 0 && row < numGames && gameForRow(row)) gameSelectClick(row);
+  if (row >= 0 && row < numGames && gameForRow(row)) {
+    if (listWindow_) listWindow_->selectRow(row);
+    gameSelectClick(row);
+  }
 }
 
 void SolitaireWindow::applicationDidBecomeActive() {
@@ -146,7 +163,13 @@ void SolitaireWindow::gameSelectClick(int row) {
     prefs->loadCustomBackImage();
     Card::setCardBack(prefs->backIndex(), prefs->customBackImageRep());
   }
+  if (row >= 0 && row < numGames && listWindow_ && !gameForRow(row)) {
+    listWindow_->showNotAvailable(row);
+    listWindow_->selectRow(lastSelectedRow);
+    return;
+  }
   if (row >= 0 && row < numGames) {
+    if (listWindow_) listWindow_->showGamePicture(row);
     if (GameFactory make = gameForRow(row)) {
       currentGame = row;
       GameWindowController* game = make();
@@ -168,6 +191,7 @@ void SolitaireWindow::showStatsFromGameWindow(const QString& section) {
   if (variant >= 0) currentStats = variant;
   iniSection = section;
   bringForward(mainWindow_);
+  if (listWindow_ && listWindow_->statsDrawer()) listWindow_->statsDrawer()->showStatsFromGameWindow(section);
 }
 
 // ---------------------------------------------------------------------------

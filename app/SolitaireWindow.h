@@ -21,6 +21,7 @@
 #include "framework/Games.h"
 
 class QMainWindow;
+class GameListWindow;
 
 class SolitaireWindow : public QObject, public GameHost {
   Q_OBJECT
@@ -110,5 +111,6 @@ class SolitaireWindow : public QObject, public GameHost {
   QByteArray iniFileBytes_;
   QString listFrameName_;
   QMainWindow* mainWindow_ = nullptr;
+  GameListWindow* listWindow_ = nullptr;  // the list window (mainWindow_)
   bool quitting_ = false;
 };

@@ -736,7 +736,8 @@ bool GameWindowController::customRestoreGame(SaveReader& file) {
 }
 
 void GameWindowController::saveGame() {
-  deleteSavedGame();
+  // The new file replaces the old one only once it is complete: a failed
+  // save keeps the last good game.
   saveVersion = 1;
   SavedTable table;
   table.saveVersion = saveVersion;

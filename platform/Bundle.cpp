@@ -20,7 +20,12 @@ QHash<QString, QImage>& imageCache() {
 QString bundlePath() {
   if (!overridePath().isEmpty()) return overridePath();
   QString exeDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
-  return QDir(exeDir).filePath("resources");
+  QString beside = QDir(exeDir).filePath("resources");
+  if (QFileInfo(beside).isDir()) return beside;
+  // An installed program keeps its bundle in share/cardolino beside bin/.
+  QString installed = QDir::cleanPath(exeDir + "/../share/cardolino/resources");
+  if (QFileInfo(installed).isDir()) return installed;
+  return beside;
 }
 
 void setBundlePath(const QString& path) {
