@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -180,12 +181,20 @@ void StatsDrawer::setOpenWidth(int width) {
   if (delta == 0) return;
   openWidth_ = width;
   QWidget* top = window();
-  const bool grows = top && top != this && !(top->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
-  QWidget::setVisible(width > 0);
-  setFixedWidth(width);
+  const bool grows = top && top != this && top->isVisible() &&
+                     !(top->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
   // The drawer opens out of the window's right edge: the window grows by
   // the drawer's width, so the list beside it keeps its size.
-  if (grows && top->isVisible()) top->resize(top->width() + delta, top->height());
+  const int targetWidth = grows ? top->width() + delta : 0;
+  QWidget::setVisible(width > 0);
+  setFixedWidth(width);
+  // The layouts take the drawer's new width in before the window resizes,
+  // or the window's old minimum width would hold it open.
+  for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+    if (w->layout()) w->layout()->activate();
+    if (w == top) break;
+  }
+  if (grows) top->resize(targetWidth, top->height());
 }
 
 void StatsDrawer::resizeEvent(QResizeEvent* event) {
