@@ -78,7 +78,7 @@ void YukonTest::SetUp() {
   prefs->setVegasScoring(false);
   prefs->setSmartDragging(false);
   prefs->setOneClickMoves(false);
-  prefs->setCardSize(CardSizeSmall);
+  useCardSize(CardSizeSmall);
   SupportFolder::sharedController()->createSupportFolder();
   host = std::make_unique<RecordingHost>();
 }
@@ -88,6 +88,26 @@ void YukonTest::TearDown() {
   for (auto& game : opened) delete game.data();
   opened.clear();
   CardPileView::resetMouseStateForTesting();
+}
+
+void YukonTest::useCardSize(int size) {
+  prefs->setCardSize(size);
+  Card::drawCardImages(prefs->getAged(), prefs->get3D(), size);
+}
+
+void YukonTest::expectSoundLayout(const GameWindowController* game) {
+  std::vector<CardPileView*> views = game->tableau;
+  views.insert(views.end(), game->foundation.begin(), game->foundation.end());
+  const QRectF table(QPointF(0, 0), QSizeF(game->backgroundView->size()));
+  for (std::size_t i = 0; i < views.size(); ++i) {
+    const QRectF frame = views[i]->frame();
+    const QString name = views[i]->objectName();
+    EXPECT_GE(frame.width(), views[i]->cardSize().width()) << name.toStdString();
+    EXPECT_GE(frame.height(), views[i]->cardSize().height()) << name.toStdString();
+    EXPECT_TRUE(table.contains(frame)) << name.toStdString();
+    for (std::size_t j = i + 1; j < views.size(); ++j)
+      EXPECT_FALSE(frame.intersects(views[j]->frame())) << name.toStdString() << " overlaps " << views[j]->objectName().toStdString();
+  }
 }
 
 void YukonTest::flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }

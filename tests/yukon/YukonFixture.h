@@ -64,6 +64,13 @@ class YukonTest : public ::testing::Test {
   void closeGame(GameWindowController* game);
   static void flushDeletes();
 
+  // The card size of the next game opened: the layout's and the card
+  // painter's, as the game list sets them before opening a game.
+  void useCardSize(int size);
+  // Every pile view holds a whole card, lies inside the table and overlaps
+  // no other pile view.
+  static void expectSoundLayout(const GameWindowController* game);
+
   // ---- Tables ----
 
   // Empties every pile and lays out the given cards (missing piles stay

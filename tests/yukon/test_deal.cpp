@@ -75,6 +75,8 @@ TYPED_TEST(YukonFamily, IdentityLayoutAndPiles) {
     EXPECT_EQ(view->glyph(), CardValueAce);
     EXPECT_EQ(view->getYOffset(), 0);
   }
+  TestFixture::expectSoundLayout(game);
+  for (CardPileView* view : game->tableau) EXPECT_EQ(view->cardSize(), QSizeF(80, 125));
   // The whole window fits the screen it opened on.
   QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   EXPECT_TRUE(screen.contains(game->window()->geometry())) << "window " << game->window()->width() << " x "
@@ -86,16 +88,20 @@ TYPED_TEST(YukonFamily, IdentityLayoutAndPiles) {
 
 TYPED_TEST(YukonFamily, LargeCardsOpenTheLargeLayout) {
   using T = typename TestFixture::Traits;
-  this->prefs->setCardSize(CardSizeLarge);
+  this->useCardSize(CardSizeLarge);
   auto* game = this->openGame();
-  this->prefs->setCardSize(CardSizeSmall);
   ASSERT_NE(game, nullptr);
+  TestFixture::expectSoundLayout(game);
+  for (CardPileView* view : game->foundation) EXPECT_EQ(view->cardSize(), QSizeF(120, 188));
+  EXPECT_EQ(game->tableau.front()->getYOffset(), this->prefs->getCardSpacing());
+  EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(game->window()->geometry()));
   EXPECT_EQ(game->window()->objectName(), QStringLiteral("Large") + T::layout);
   EXPECT_EQ(game->numT, static_cast<int>(T::pileSizes().size()));
   EXPECT_EQ(game->numF, 4 * T::decks);
   int cards = 0;
   for (CardPileView* view : game->tableau) cards += view->cardPile()->cardCount();
   EXPECT_EQ(cards, T::winningScore);
+  this->useCardSize(CardSizeSmall);
 }
 
 TYPED_TEST(YukonFamily, FirstDealLaysOutTheTriangleAndTheFaceUpRows) {
