@@ -194,7 +194,7 @@ void GameListWindow::showAppHelp() {
   HelpViewer::showHelp();
 }
 
-void GameListWindow::showTipsPanel() { TipoftheDay::shared()->showModal(this); }
+void GameListWindow::showTipsPanel() { TipoftheDay::shared()->showModal(nullptr); }
 
 void GameListWindow::showInfoPanel() {
   TipoftheDay::shared()->closeTips();

@@ -105,7 +105,7 @@ void TipoftheDay::loadPanel() {
   awakeFromNib();
 }
 
-TipoftheDay* TipoftheDay::showModal(const void* sender) {
+TipoftheDay* TipoftheDay::showModal(const GameHost* sender) {
   Preferences* prefs = Preferences::sharedPreferences();
   if (!prefs->getShowTips() && sender && sender == gameSelectWindow_) return this;
   if (!tipsPanel_) loadPanel();

@@ -34,8 +34,9 @@ class TipoftheDay : public QObject {
   GameHost* gameSelectWindow() const { return gameSelectWindow_; }
 
   // Shows the next tip. When the sender is the host itself (the launch) and
-  // ShowTips is off, nothing is shown; any other sender always shows it.
-  TipoftheDay* showModal(const void* sender);
+  // ShowTips is off, nothing is shown; any other sender (nullptr for the
+  // Tips command) always shows it.
+  TipoftheDay* showModal(const GameHost* sender);
   // Hides the panel when it exists and is showing.
   TipoftheDay* closeTips(QObject* sender = nullptr);
   // The panel's buttons: the stored CurrentTip stepped by +1 (after 23 comes

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QObject>
 #include <QString>
 #include <QWidget>
 #include <string>
@@ -20,7 +21,9 @@
 
 namespace shelltest {
 
-class FakeHost : public GameHost {
+// Like the application controller, a QObject first and a GameHost second, so
+// the host's address differs from the object's.
+class FakeHost : public QObject, public GameHost {
  public:
   explicit FakeHost(const QString& path) : path_(path.toUtf8()) {}
   const char* iniFile() const override { return path_.constData(); }

@@ -257,8 +257,7 @@ TEST_F(TipTest, WithShowTipsOffTheLaunchShowsNoTipButTheMenuDoes) {
   EXPECT_FALSE(tips->isShowing());
   EXPECT_EQ(readInt("Preferences", "CurrentTip"), 4);
 
-  int menuItem = 0;
-  tips->showModal(&menuItem);
+  tips->showModal(nullptr);  // the Tips command
   EXPECT_TRUE(tips->isShowing());
   EXPECT_EQ(tips->currentTip(), 5);
   EXPECT_EQ(readInt("Preferences", "CurrentTip"), 5);
