@@ -137,6 +137,27 @@ TEST_F(HelpTest, HelpOpensTheHelpWindowOnTheRequestedPage) {
   EXPECT_TRUE(browser.opened.isEmpty());
 }
 
+TEST_F(HelpTest, LinksLeadFromPageToPageButNotOutOfTheBook) {
+  settings("");
+  UrlCatcher browser;
+  HelpViewer* viewer = HelpViewer::shared();
+  viewer->openHelpBook();
+  QTextBrowser* pages = viewer->browser();
+  emit pages->anchorClicked(QUrl("klondike.html"));
+  EXPECT_EQ(viewer->currentPage(), "klondike.html");
+  emit pages->anchorClicked(QUrl("index.html#games"));
+  EXPECT_EQ(viewer->currentPage(), "index.html");
+  emit pages->anchorClicked(QUrl("../Tips/1.html"));
+  emit pages->anchorClicked(QUrl("file:///etc/hostname"));
+  EXPECT_EQ(viewer->currentPage(), "index.html");
+  EXPECT_TRUE(browser.opened.isEmpty());
+  pages->backward();
+  EXPECT_EQ(viewer->currentPage(), "klondike.html");
+  emit pages->anchorClicked(QUrl("https://example.org/"));
+  ASSERT_EQ(browser.opened.size(), 1);  // web addresses go to the browser
+  EXPECT_EQ(viewer->currentPage(), "klondike.html");
+}
+
 TEST_F(HelpTest, WithUseWebBrowserOnHelpGoesToTheBrowser) {
   settings("[Preferences]\nUseWebBrowser=1\n");
   UrlCatcher browser;
@@ -192,6 +213,18 @@ TEST_F(TipTest, TheFirstLaunchShowsTipOneAndTheNextLaunchTipTwo) {
   TipoftheDay::shared()->initFrom(&host)->showModal(&host);
   EXPECT_EQ(pageShown(), "2.html");
   EXPECT_EQ(readInt("Preferences", "CurrentTip"), 2);
+}
+
+TEST_F(TipTest, ATipsLinkToTheHelpBookOpensThatPage) {
+  settings("[Preferences]\nUseWebBrowser=0\nCurrentTip=17\n");
+  FakeHost host(path);
+  TipoftheDay* tips = TipoftheDay::shared()->initFrom(&host);
+  tips->showModal(nullptr);
+  ASSERT_EQ(pageShown(), "18.html");  // the FreeCell tip links to the FreeCell page
+  emit tips->tipsWebView()->anchorClicked(QUrl("../Cardolino!%20Help/free_cell.html"));
+  EXPECT_TRUE(HelpViewer::shared()->isVisible());
+  EXPECT_EQ(HelpViewer::shared()->currentPage(), "free_cell.html");
+  EXPECT_EQ(pageShown(), "18.html");  // the tip stays
 }
 
 TEST_F(TipTest, TheTipsWrapAroundBothWays) {
