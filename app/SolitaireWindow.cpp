@@ -1,7 +1,10 @@
 #include "app/SolitaireWindow.h"
 
 #include "app/shell/GameListWindow.h"
+#include "app/shell/GameRegistry.h"
+#include "app/shell/HelpViewer.h"
 #include "app/shell/StatsDrawer.h"
+#include "app/shell/TipoftheDay.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -78,7 +81,8 @@ void SolitaireWindow::awakeFromNib() {
   QGuiApplication::setQuitOnLastWindowClosed(false);
   QString folder = findSystemFolderType(kPreferencesFolderType, kUserDomain);
   if (!folder.isEmpty()) setAbsolutePath(QDir(folder).filePath(QString::fromLatin1(Preferences::kSettingsFileName)));
-  browserHelpPath_ = platform::bundlePath() + QStringLiteral("/Cardolino! Help/");
+  browserHelpPath_ = HelpViewer::helpFolder();
+  HelpViewer::installAsGameHelpViewer();
 
   Preferences::setIniFilePath(absolutePath);
   Preferences* prefs = Preferences::sharedPreferences();
@@ -91,7 +95,15 @@ void SolitaireWindow::awakeFromNib() {
   mainWindow_->setWindowTitle(platform::L("Cardolino!"));
   mainWindow_->installEventFilter(this);
   listWindow_->setHost(this);
-  if (StatsDrawer* drawer = listWindow_->statsDrawer()) drawer->setIniFilePath(absolutePath);
+  if (StatsDrawer* drawer = listWindow_->statsDrawer()) {
+    drawer->setIniFilePath(absolutePath);
+    QObject::connect(drawer, &StatsDrawer::statsCleared, this, [this] {
+      if (gameWindow) {
+        gameWindow->updateVegasScore(nullptr);
+        gameWindow->score(false);
+      }
+    });
+  }
   QObject::connect(listWindow_, &GameListWindow::gameSelectRequested, this,
                    [this](QObject*) { gameSelectClick(listWindow_->selectedRow()); });
   QObject::connect(listWindow_, &GameListWindow::optionsRequested, this, [this](QObject*) {
@@ -126,6 +138,7 @@ void SolitaireWindow::applicationDidFinishLaunching() {
     if (listWindow_) listWindow_->selectRow(row);
     gameSelectClick(row);
   }
+  TipoftheDay::shared()->initFrom(this)->showModal(this);
 }
 
 void SolitaireWindow::applicationDidBecomeActive() {
@@ -169,7 +182,11 @@ void SolitaireWindow::gameSelectClick(int row) {
     return;
   }
   if (row >= 0 && row < numGames) {
-    if (listWindow_) listWindow_->showGamePicture(row);
+    if (listWindow_) {
+      listWindow_->showGamePicture(row);
+      if (const GameRegistryRow* entry = GameRegistry::row(row); entry && listWindow_->statsDrawer())
+        listWindow_->statsDrawer()->setCurrentStats(entry->statsIndex);
+    }
     if (GameFactory make = gameForRow(row)) {
       currentGame = row;
       GameWindowController* game = make();
