@@ -90,8 +90,11 @@ void Klondike::setHintText() {
   }
   const bool wasteEmpty = !discardPile || discardPile->cardPile()->cardCount() == 0;
   if (count == 0 && wasteEmpty) {
-    stockPile->setShowRecycle(false);
-    stockPile->display();
+    // Redrawn at once when the mark goes off; a mark already off needs none.
+    if (stockPile->showRecycle()) {
+      stockPile->setShowRecycle(false);
+      stockPile->display();
+    }
   } else {
     stockPile->setShowRecycle(true);
   }
