@@ -326,3 +326,7 @@ GameWindowController* createKlondike(GameHost* host) {
   }
   return game;
 }
+
+void registerKlondikeGame(const std::function<bool(const QString& className, KlondikeGameCreator creator)>& registerGame) {
+  if (registerGame) registerGame(QStringLiteral("Klondike"), [] { return static_cast<GameWindowController*>(new Klondike()); });
+}

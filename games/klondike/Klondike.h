@@ -20,6 +20,7 @@
 // operation here works on numT, numF, tableau, foundation, stockPile and
 // discardPile, and the steps they change are virtual.
 #include <QString>
+#include <functional>
 
 #include "framework/GameWindowController.h"
 
@@ -120,3 +121,8 @@ class GameHost;
 // Makes an open Klondike game for the host: its window is on screen with a
 // dealt or restored table. nullptr when its window layout cannot be loaded.
 GameWindowController* createKlondike(GameHost* host);
+
+// Hands the game list's registry the maker of Klondike under its class name
+// ("Klondike"); the registry sends the new controller initFrom with its host.
+using KlondikeGameCreator = std::function<GameWindowController*()>;
+void registerKlondikeGame(const std::function<bool(const QString& className, KlondikeGameCreator creator)>& registerGame);

@@ -9,8 +9,10 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
+#include "app/shell/GameRegistry.h"
 #include "framework/SavedGameFile.h"
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"
@@ -318,6 +320,49 @@ TEST_F(KlondikeTest, LargeCardsOpenTheLargeLayout) {
   EXPECT_GE(game->foundation[0]->width(), 120);
   EXPECT_FLOAT_EQ(game->stockPile->getXOffset(), 1.0f);
   EXPECT_FLOAT_EQ(game->stockPile->getYOffset(), 0.5f);
+}
+
+TEST_F(KlondikeTest, AbandonedDealIsRecordedAsLostInBothSections) {
+  Klondike* game = openGame();
+  ASSERT_NE(game, nullptr);
+  for (int i = 0; i < 6; ++i) clickStock(game);
+  ASSERT_EQ(game->moveCount, 6);
+  game->newGameButton->trigger();
+  QMessageBox* sheet = game->currentSheet();
+  ASSERT_NE(sheet, nullptr) << "past five moves a new game asks first";
+  QPushButton* quit = nullptr;
+  for (QAbstractButton* button : sheet->buttons()) {
+    if (button->text() == "Quit") quit = qobject_cast<QPushButton*>(button);
+  }
+  ASSERT_NE(quit, nullptr);
+  quit->click();
+  runPending();
+  EXPECT_EQ(game->moveCount, 0);
+  EXPECT_EQ(game->stockPile->cardPile()->cardCount(), 24);
+  const StatsRecord klondike = stats("Klondike");
+  EXPECT_EQ(klondike.gamesAttempted, 1);
+  EXPECT_EQ(klondike.gamesWon, 0);
+  EXPECT_EQ(stats("KlondikeDrawThree").gamesAttempted, 1);
+  EXPECT_EQ(stats("KlondikeDrawOne").gamesAttempted, 0);
+}
+
+TEST_F(KlondikeTest, MakerAndGameListRegistryOpenKlondike) {
+  GameWindowController* made = createKlondike(host.get());
+  ASSERT_NE(made, nullptr);
+  opened.push_back(made);
+  EXPECT_TRUE(made->window()->isVisible());
+  closeGame(static_cast<Klondike*>(made));
+
+  GameRegistry::clearRegistrationsForTesting();
+  registerKlondikeGame(&GameRegistry::registerGame);
+  const int row = GameRegistry::rowOfClass("Klondike");
+  ASSERT_TRUE(GameRegistry::isAvailable(row));
+  GameWindowController* game = GameRegistry::makeGame(row, host.get());
+  ASSERT_NE(game, nullptr);
+  opened.push_back(game);
+  EXPECT_NE(dynamic_cast<Klondike*>(game), nullptr);
+  EXPECT_EQ(game->gameName, QString::fromLatin1(GameRegistry::row(row)->name));
+  EXPECT_EQ(game->helpPage(), QString::fromLatin1(GameRegistry::row(row)->helpPage));
 }
 
 }  // namespace

@@ -153,13 +153,18 @@ TEST_P(KlondikeMoves, MovesAndUndoesBackToTheStart) {
   EXPECT_EQ(game->undoButton->isEnabled(), c.entries > 0);
   EXPECT_FALSE(CardPileView::isDragging());
 
-  // Undone step by step, the table is as it was.
+  // Undone step by step, the table is as it was; a turned-up card goes back
+  // down in the same step as the move that laid it bare.
+  int turnUps = 0;
+  for (int i = 0; i < game->undoList->undoIndex(); ++i) turnUps += game->undoList->entryAt(i).isSamePileUndoEntry();
   int steps = 0;
   while (game->undoList->canUndo() && steps < 10) {
     game->undoButton->trigger();
     ++steps;
   }
   EXPECT_EQ(describeTable(game), before);
+  EXPECT_EQ(steps, c.entries - turnUps);
+  EXPECT_EQ(game->moveCount, c.moves - steps);
   EXPECT_FALSE(game->undoButton->isEnabled());
 }
 
