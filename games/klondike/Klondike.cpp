@@ -43,6 +43,8 @@ void Klondike::windowDidLoad() {
   drawButton = outlet<QComboBox>("drawButton");
   stockField = outlet<QLabel>("stockField");
   if (drawButton) {
+    for (int i = 0; i < drawButton->count(); ++i)
+      drawButton->setItemText(i, platform::localizedString(drawButton->itemText(i)));
     connect(drawButton, &QComboBox::activated, this, guarded([this] { setNumToDraw(drawButton); }));
   }
   GameWindowController::windowDidLoad();
