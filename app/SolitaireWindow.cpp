@@ -1,6 +1,8 @@
 #include "app/SolitaireWindow.h"
 
 #include "app/shell/GameListWindow.h"
+
+#include <QListWidget>
 #include "app/shell/GameRegistry.h"
 #include "app/shell/HelpViewer.h"
 #include "app/shell/StatsDrawer.h"
@@ -34,7 +36,6 @@ QHash<int, SolitaireWindow::GameFactory>& registry() {
   return games;
 }
 
-QString frameKey(const QString& name) { return QStringLiteral("WindowFrames/") + name; }
 
 }  // namespace
 
@@ -105,8 +106,9 @@ void SolitaireWindow::awakeFromNib() {
     });
   }
   QObject::connect(listWindow_, &GameListWindow::gameSelectRequested, this,
-                   [this](QObject*) { gameSelectClick(listWindow_->selectedRow()); });
+                   [this](QObject* sender) { gameSelectClick(sender); });
   QObject::connect(listWindow_, &GameListWindow::optionsRequested, this, [this](QObject*) {
+    TipoftheDay::shared()->closeTips();
     Preferences::sharedPreferences()->showModal(listWindow_);
     Preferences* p = Preferences::sharedPreferences();
     Card::drawCardImages(p->getAged(), p->get3D(), lastCardSize);
@@ -115,9 +117,7 @@ void SolitaireWindow::awakeFromNib() {
   QObject::connect(listWindow_, &GameListWindow::quitRequested, this, [this] { terminate(mainWindow_); });
   QScreen* screen = QGuiApplication::primaryScreen();
   QRect full = screen ? screen->geometry() : QRect();
-  listFrameName_ = QStringLiteral("%1 (%2 x %3)").arg(QStringLiteral("GameSelectWindow")).arg(full.width()).arg(full.height());
-  QVariant frame = QSettings().value(frameKey(listFrameName_));
-  if (frame.isValid()) mainWindow_->restoreGeometry(frame.toByteArray());
+  listWindow_->setFrameAutosaveName(GameListWindow::frameAutosaveNameForScreen(full.size()));
 
   numGames = kNumGames;
   Card::drawCardImages(prefs->getAged(), prefs->get3D(), prefs->getCardSize());
@@ -136,7 +136,10 @@ void SolitaireWindow::applicationDidFinishLaunching() {
   CloseIniFile();
   if (row >= 0 && row < numGames && gameForRow(row)) {
     if (listWindow_) listWindow_->selectRow(row);
-    gameSelectClick(row);
+    if (listWindow_)
+      gameSelectClick(static_cast<QObject*>(nullptr));
+    else
+      gameSelectClick(row);
   }
   TipoftheDay::shared()->initFrom(this)->showModal(this);
 }
@@ -155,9 +158,29 @@ void SolitaireWindow::bringForward(QWidget* window) {
   window->activateWindow();
 }
 
+void SolitaireWindow::gameSelectClick(QObject* sender) {
+  int row = listWindow_ ? listWindow_->selectedRow() : -1;
+  if (sender) TipoftheDay::shared()->closeTips();
+  // Only the list itself switches games: a button of the list window, or
+  // the launch, brings an open game forward and restores its row.
+  bool fromList = listWindow_ && sender == static_cast<QObject*>(listWindow_->gameTableView());
+  if (!fromList && gameWindow) {
+    if (listWindow_) listWindow_->selectRow(lastSelectedRow);
+    bringForward(gameWindow->window());
+    return;
+  }
+  gameSelectClick(row);
+}
+
 void SolitaireWindow::gameSelectClick(int row) {
   if (gameWindow && row == currentGame) {
     bringForward(gameWindow->window());
+    return;
+  }
+  // A game not built yet says so and leaves the open game as it is.
+  if (row >= 0 && row < numGames && listWindow_ && !gameForRow(row)) {
+    listWindow_->showNotAvailable(row);
+    listWindow_->selectRow(lastSelectedRow);
     return;
   }
   if (gameWindow) {
@@ -175,11 +198,6 @@ void SolitaireWindow::gameSelectClick(int row) {
     lastCardSize = prefs->getCardSize();
     prefs->loadCustomBackImage();
     Card::setCardBack(prefs->backIndex(), prefs->customBackImageRep());
-  }
-  if (row >= 0 && row < numGames && listWindow_ && !gameForRow(row)) {
-    listWindow_->showNotAvailable(row);
-    listWindow_->selectRow(lastSelectedRow);
-    return;
   }
   if (row >= 0 && row < numGames) {
     if (listWindow_) {
@@ -236,7 +254,7 @@ void SolitaireWindow::terminate(QObject* sender) {
 
 void SolitaireWindow::quitNow() {
   quitting_ = true;
-  if (mainWindow_ && !listFrameName_.isEmpty()) QSettings().setValue(frameKey(listFrameName_), mainWindow_->saveGeometry());
+  if (listWindow_) listWindow_->saveFrame();
   QCoreApplication::exit(0);
 }
 

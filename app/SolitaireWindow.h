@@ -79,6 +79,10 @@ class SolitaireWindow : public QObject, public GameHost {
   // passes); the card faces are rendered again when the card size changed.
   // Any other row closes the open game and opens none.
   void gameSelectClick(int row);
+  // The game list's action: the selected row, opened as above when the list
+  // itself sent it; from any other sender (a list-window button, nullptr at
+  // launch) an open game is only brought forward and its row selected again.
+  void gameSelectClick(QObject* sender);
   GameWindowController* currentGameWindow() const { return gameWindow; }
 
   // The list window.
@@ -109,7 +113,6 @@ class SolitaireWindow : public QObject, public GameHost {
 
   QString browserHelpPath_;
   QByteArray iniFileBytes_;
-  QString listFrameName_;
   QMainWindow* mainWindow_ = nullptr;
   GameListWindow* listWindow_ = nullptr;  // the list window (mainWindow_)
   bool quitting_ = false;

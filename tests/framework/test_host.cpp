@@ -1,8 +1,14 @@
 // The application controller as the host of the one open game: its paths,
 // opening and switching games, and the quit that waits for the game.
+#include <QApplication>
+#include <QListWidget>
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 
 #include "app/SolitaireWindow.h"
+#include "app/shell/GameListWindow.h"
 #include "tests/framework/FrameworkFixture.h"
 
 namespace {
@@ -168,4 +174,46 @@ TEST_F(HostTest, ClosingTheListWindowIsQuitting) {
   EXPECT_EQ(app->quits, 1);
   EXPECT_EQ(app->gameWindow, nullptr);
   EXPECT_EQ(lastGame(), std::to_string(kTestRow));
+}
+
+TEST_F(HostTest, OnlyTheListItselfSwitchesGames) {
+  auto* list = dynamic_cast<GameListWindow*>(app->mainWindow());
+  ASSERT_NE(list, nullptr);
+  list->selectRow(kTestRow);
+  app->gameSelectClick(static_cast<QObject*>(list->gameTableView()));
+  TestGame* open = game();
+  ASSERT_NE(open, nullptr);
+
+  // The Play button with another row selected only brings the open game
+  // forward and puts its row back in the list.
+  list->selectRow(kOtherRow);
+  app->gameSelectClick(static_cast<QObject*>(list->playButton()));
+  EXPECT_EQ(game(), open);
+  EXPECT_EQ(list->selectedRow(), kTestRow);
+  EXPECT_EQ(app->currentGame, kTestRow);
+
+  // The list itself switches.
+  list->selectRow(kOtherRow);
+  app->gameSelectClick(static_cast<QObject*>(list->gameTableView()));
+  ASSERT_NE(app->gameWindow, nullptr);
+  EXPECT_NE(app->gameWindow, open);
+  EXPECT_EQ(app->currentGame, kOtherRow);
+}
+
+TEST_F(HostTest, AGameNotBuiltYetLeavesTheOpenGameAlone) {
+  auto* list = dynamic_cast<GameListWindow*>(app->mainWindow());
+  ASSERT_NE(list, nullptr);
+  app->gameSelectClick(kTestRow);
+  TestGame* open = game();
+  ASSERT_NE(open, nullptr);
+  constexpr int kUnbuiltRow = 0;
+  ASSERT_FALSE(SolitaireWindow::gameForRow(kUnbuiltRow));
+  // The "not available yet" box is closed as soon as it shows.
+  QTimer::singleShot(0, [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) box->accept();
+  });
+  app->gameSelectClick(kUnbuiltRow);
+  EXPECT_EQ(game(), open);
+  EXPECT_EQ(app->currentGame, kTestRow);
 }
