@@ -1,8 +1,6 @@
 #include "app/SolitaireWindow.h"
 
 #include "app/shell/GameListWindow.h"
-
-#include <QListWidget>
 #include "app/shell/GameRegistry.h"
 #include "app/shell/HelpViewer.h"
 #include "app/shell/StatsDrawer.h"
@@ -13,8 +11,10 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QHash>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QScreen>
+#include <QSessionManager>
 #include <QSettings>
 
 #include "cards/Card.h"
@@ -127,6 +127,10 @@ void SolitaireWindow::awakeFromNib() {
   // The platform's own quit requests (the session's end, a signal handler
   // asking the application to quit) take the road of the Quit command.
   if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+  // The end of the desktop session: the open game is saved and LastGame
+  // kept, as at Quit, before the session manager closes the windows.
+  if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    QObject::connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { terminate(nullptr); });
   mainWindow_->show();
 }
 
