@@ -191,10 +191,17 @@ void BackgroundView::moveDragImage(const QPointF& origin, double seconds, std::f
     if (completion) completion();
     return;
   }
+  const int ms = platform::scaledMs(seconds);
+  if (ms <= 0) {
+    // A flight of no duration lands at once.
+    view->setFrameOrigin(origin);
+    if (completion) completion();
+    return;
+  }
   auto* animation = new QPropertyAnimation(view, "frameOrigin", this);
   animation->setStartValue(view->frameOrigin());
   animation->setEndValue(origin);
-  animation->setDuration(platform::scaledMs(seconds));
+  animation->setDuration(ms);
   flight_ = animation;
   flightCompletion_ = std::move(completion);
   connect(animation, &QAbstractAnimation::finished, this, [this, animation] {
