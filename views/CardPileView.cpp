@@ -45,6 +45,8 @@ const double _duration = 0.15;
 QPointer<CardPileView> pendingPress;
 // The view showing the Shift peek until its release.
 QPointer<CardPileView> peekingView;
+// The view whose drag is under way.
+QPointer<CardPileView> draggingView;
 
 // Click counting from the press times and places, as the desktop counts them.
 struct ClickState {
@@ -405,6 +407,16 @@ void CardPileView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CardPileView::mouseDown(QMouseEvent* event, int eventClickCount) {
+  // A left press during a drag means the drag's release was lost (another
+  // window took the mouse): its cards fly home first, so the piles never stop
+  // answering.
+  if (_isDragging && !_isAnimating && !_disableMouse && draggingView) {
+    QPointer<CardPileView> self(this);
+    CardPileView* source = draggingView;
+    source->targetView_ = nullptr;
+    source->mouseUp(nullptr);
+    if (!self) return;
+  }
   if (_isDragging || _isAnimating || _disableMouse) return;
   // A press still waiting for its drag decision, or a peek, lost its
   // release: it ends here, without a drag.
@@ -480,6 +492,7 @@ void CardPileView::beginDrag() {
   if (!clickedCard_ || !delegate_ || !(delegateFlags_ & CardPileDelegateDraggedPile)) return;
 
   _isDragging = true;
+  draggingView = this;
   dragImageRect_ = getRectForCard(clickedCard_);
   QPointer<CardPileView> guard(this);
   if (!delegate_->draggedPile(dragCardPile_.get(), this) || !guard) return;

@@ -387,6 +387,26 @@ TEST_F(PileMouse, PressAfterALostReleaseStartsAfresh) {
   EXPECT_FALSE(src->shiftToDrawFront());
 }
 
+TEST_F(PileMouse, PressAfterADragLostItsReleaseSendsTheCardsHome) {
+  press(src, onSix());
+  drag(src, overDst());  // dst is marked, but the release never comes
+  ASSERT_TRUE(CardPileView::isDragging());
+  EXPECT_EQ(pileOf(src), (std::vector<CardPtr>{cards[0], cards[1]}));
+
+  press(other, at(other, 10, 250));
+  EXPECT_FALSE(CardPileView::isDragging());
+  EXPECT_EQ(pileOf(src), cards) << "the lost drag's card is back home, not dropped";
+  EXPECT_TRUE(pileOf(dst).empty());
+  EXPECT_FALSE(table->getDragImageView()->isVisible());
+  release(other, at(other, 10, 250));
+
+  // The piles answer again: a new drag lands.
+  press(src, onSix());
+  drag(src, overDst());
+  release(src, overDst());
+  EXPECT_EQ(pileOf(dst), (std::vector<CardPtr>{cards[2]}));
+}
+
 TEST_F(PileMouse, DisabledMouseIgnoresPresses) {
   CardPileView::disableMouse();
   EXPECT_TRUE(CardPileView::isMouseDisabled());
