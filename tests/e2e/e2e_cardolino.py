@@ -1,0 +1,570 @@
+#!/usr/bin/env python3
+"""End-to-end test of Cardolino!: the real program in a real X server (Xvfb),
+driven with real mouse and key input through xdotool.
+
+Three starts share one fresh home folder:
+
+1. First start: the game list and the tip of the day show; the tip is closed
+   with Escape; Klondike is chosen in the list with the arrow keys and Return;
+   the Draw pop-up is set to "Draw One" with the mouse and the keyboard; the
+   program is ended with SIGTERM. The settings file then holds LastGame=16
+   and Draw=1, and the saved game holds a fresh deal.
+2. Second start: Klondike reopens by itself with that deal (the tip shows
+   again and is closed). From the saved deal the test works out a legal move:
+   it turns the stock with the space bar until the waste shows a card that
+   plays (or plays from the tableau), drags that card with the mouse, and
+   quits with Ctrl+Q. The saved game must show exactly that move.
+3. Third start: Klondike reopens with the same table; SIGTERM; the saved game
+   is byte for byte the one written at the second quit.
+4. Fourth start: Klondike reopens; its window is closed with Ctrl+W, which
+   saves it again and forgets LastGame; Ctrl+Q in the game list then quits,
+   and LastGame stays absent, so the next start opens no game.
+
+Usage: e2e_cardolino.py <path to cardolino> [--keep] [--tableau-first]
+  --keep           keep the home folder and the program's output
+  --tableau-first  prefer a move from a column to one from the waste
+Exit status 0 on success, 1 on failure, 77 when Xvfb or xdotool is missing.
+"""
+
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import xml.etree.ElementTree as ET
+
+KLONDIKE_ROW = 16
+SCREEN = "1920x1200x24"
+WINDOW_TIMEOUT = 60.0  # seconds; the sanitizer build starts slowly under load
+EXIT_TIMEOUT = 60.0
+# The menu bar and the toolbar above the card table. Every aim below lands
+# well inside a card or a pile, so a few pixels either way do not matter.
+TABLE_TOP = 48
+SANITIZER_ERRORS = re.compile(r"ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: UndefinedBehaviorSanitizer")
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+# ---------------------------------------------------------------------------
+# The X server and the input tool
+
+
+class Display:
+    def __init__(self, workdir):
+        read_end, write_end = os.pipe()
+        log = open(os.path.join(workdir, "xvfb.log"), "wb")
+        # -displayfd picks a free display number itself, so parallel runs
+        # never race for one.
+        self.proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=log, stderr=log)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 30
+        while not number.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            ready, _, _ = select.select([read_end], [], [], max(0.0, left))
+            if not ready:
+                self.close()
+                raise Failure("Xvfb did not start within 30 s")
+            chunk = os.read(read_end, 64)
+            if not chunk:
+                self.close()
+                raise Failure("Xvfb ended at start")
+            number += chunk
+        os.close(read_end)
+        self.name = ":" + number.decode().strip()
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+
+
+class X:
+    def __init__(self, display):
+        self.env = dict(os.environ, DISPLAY=display)
+
+    def run(self, *args, check_rc=True):
+        result = subprocess.run(["xdotool", *map(str, args)], env=self.env, capture_output=True, text=True, timeout=30)
+        if check_rc and result.returncode != 0:
+            raise Failure("xdotool %s failed: %s" % (" ".join(map(str, args)), result.stderr.strip()))
+        return result.stdout
+
+    def visible(self, pattern, field="--name"):
+        out = self.run("search", "--onlyvisible", field, pattern, check_rc=False)
+        return [int(w) for w in out.split()]
+
+    def is_viewable(self, window):
+        result = subprocess.run(["xwininfo", "-id", str(window)], env=self.env, capture_output=True, text=True,
+                                timeout=30)
+        return result.returncode == 0 and "IsViewable" in result.stdout
+
+    def geometry(self, window):
+        values = {}
+        for line in self.run("getwindowgeometry", "--shell", window).splitlines():
+            key, _, value = line.partition("=")
+            values[key] = int(value)
+        return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
+
+    def focus(self, window):
+        self.run("windowfocus", "--sync", window)
+
+    def keys(self, *names):
+        self.run("key", "--clearmodifiers", "--delay", "30", *names)
+
+    def click(self, x, y):
+        self.run("mousemove", "--sync", x, y)
+        self.run("click", 1)
+
+    def drag(self, start, end, steps=12):
+        self.run("mousemove", "--sync", *start)
+        self.run("mousedown", 1)
+        for i in range(1, steps + 1):
+            x = start[0] + (end[0] - start[0]) * i // steps
+            y = start[1] + (end[1] - start[1]) * i // steps
+            self.run("mousemove", x, y)
+            time.sleep(0.02)
+        self.run("mouseup", 1)
+
+
+# ---------------------------------------------------------------------------
+# The program
+
+
+class Program:
+    """One start of the program, its output kept in a log file."""
+
+    def __init__(self, binary, env, workdir, start_number):
+        self.log_path = os.path.join(workdir, "run%d.log" % start_number)
+        self.log = open(self.log_path, "wb")
+        self.proc = subprocess.Popen([binary], env=env, stdout=self.log, stderr=subprocess.STDOUT,
+                                     stdin=subprocess.DEVNULL)
+
+    def output(self):
+        if not self.log.closed:
+            self.log.flush()
+        with open(self.log_path, "r", errors="replace") as f:
+            return f.read()
+
+    def alive(self):
+        return self.proc.poll() is None
+
+    def wait_exit(self, what):
+        try:
+            rc = self.proc.wait(EXIT_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+            raise Failure("the program did not end within %d s after %s" % (EXIT_TIMEOUT, what))
+        self.log.close()
+        check(rc == 0, "the program ended with status %d after %s" % (rc, what))
+        check(not SANITIZER_ERRORS.search(self.output()), "the sanitizers reported errors")
+
+    def kill(self):
+        if self.alive():
+            self.proc.kill()
+            self.proc.wait()
+
+
+def wait_for(condition, what, program, timeout=WINDOW_TIMEOUT):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if not program.alive():
+            raise Failure("the program ended (status %s) while waiting for %s" % (program.proc.returncode, what))
+        if time.monotonic() > deadline:
+            raise Failure("timed out after %d s waiting for %s" % (timeout, what))
+        time.sleep(0.02)
+
+
+def wait_window(x, program, pattern, what):
+    return wait_for(lambda: (x.visible(pattern) or [None])[0], what, program)
+
+
+def dismiss_tip(x, program):
+    tip = wait_window(x, program, r"^Tip of the Day", "the tip of the day")
+    x.focus(tip)
+    x.keys("Escape")
+    wait_for(lambda: not x.is_viewable(tip), "the tip of the day to close", program)
+
+
+# ---------------------------------------------------------------------------
+# Files the program writes
+
+
+def read_ini(path):
+    sections = {}
+    current = None
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.strip()
+            if line.startswith("[") and line.endswith("]"):
+                current = sections.setdefault(line[1:-1], {})
+            elif "=" in line and current is not None:
+                key, _, value = line.partition("=")
+                current[key.strip()] = value.strip()
+    return sections
+
+
+class SavedKlondike:
+    """The table part of a Klondike saved game: header, stock, waste, seven
+    columns and four foundations. Piles are lists of (card tag, face up),
+    bottom card first."""
+
+    def __init__(self, path):
+        with open(path, "rb") as f:
+            self.raw = f.read()
+        numbers = [int(t) for t in self.raw.split()]
+        self._numbers = numbers
+        self._at = 0
+        self.version, self.number, self.moves = self._take(3)
+        self.stock = self._pile()
+        self.waste = self._pile()
+        self.tableau = self._group()
+        self.foundations = self._group()
+
+    def _take(self, n):
+        check(self._at + n <= len(self._numbers), "the saved game ends early")
+        values = self._numbers[self._at:self._at + n]
+        self._at += n
+        return values
+
+    def _pile(self):
+        _tag, count = self._take(2)
+        check(0 <= count <= 52, "a pile of %d cards in the saved game" % count)
+        cards = []
+        for _ in range(count):
+            tag, up, _pos = self._take(3)
+            cards.append((tag, bool(up)))
+        return cards
+
+    def _group(self):
+        (count,) = self._take(1)
+        return [self._pile() for _ in range(count)]
+
+    def piles(self):
+        return [self.stock, self.waste] + self.tableau + self.foundations
+
+
+def value(tag):
+    return tag // 4 + 1  # Ace = 1 ... King = 13
+
+
+def is_red(tag):
+    return tag % 4 in (1, 2)  # clubs, diamonds, hearts, spades
+
+
+def fits_on(card, target):
+    return value(card) == value(target) - 1 and is_red(card) != is_red(target)
+
+
+def check_fresh_deal(saved):
+    check(saved.version == 1, "save version %d" % saved.version)
+    check(saved.moves == 0, "a fresh deal with %d moves" % saved.moves)
+    check(len(saved.stock) == 24 and not any(up for _, up in saved.stock), "the stock is not 24 face-down cards")
+    check(saved.waste == [], "the waste of a fresh deal is not empty")
+    check(len(saved.tableau) == 7 and len(saved.foundations) == 4, "Klondike has not 7 columns and 4 foundations")
+    for i, column in enumerate(saved.tableau):
+        check(len(column) == i + 1, "column %d holds %d cards" % (i + 1, len(column)))
+        check([up for _, up in column] == [False] * i + [True], "column %d is not face down with its top up" % (i + 1))
+    check(all(f == [] for f in saved.foundations), "a foundation of a fresh deal holds cards")
+    tags = sorted(tag for pile in saved.piles() for tag, _ in pile)
+    check(tags == list(range(52)), "the saved deal is not one whole deck")
+
+
+def plan_move(saved, tableau_first=False):
+    """A legal move of the saved deal and the stock turns (Draw One) before
+    it: (clicks, source, source index, target, target index), with source and
+    target "waste", "tableau" or "foundation". The first card the turning
+    stock offers that plays, else a move from a column's top card (first when
+    tableau_first); None when the deal offers neither."""
+    tops = [column[-1][0] for column in saved.tableau]
+
+    def from_waste():
+        for clicks in range(1, len(saved.stock) + 1):
+            card = saved.stock[-clicks][0]
+            if value(card) == 1:
+                return clicks, "waste", 0, "foundation", 0
+            for i, top in enumerate(tops):
+                if fits_on(card, top):
+                    return clicks, "waste", 0, "tableau", i
+        return None
+
+    def from_tableau():
+        for i, card in enumerate(tops):
+            if value(card) == 1:
+                return 1, "tableau", i, "foundation", 0
+            for j, top in enumerate(tops):
+                if i != j and fits_on(card, top):
+                    return 1, "tableau", i, "tableau", j
+        return None
+
+    first, second = (from_tableau, from_waste) if tableau_first else (from_waste, from_tableau)
+    return first() or second()
+
+
+def expected_after(saved, clicks, move):
+    """The table after `clicks` stock turns and the planned move."""
+    stock = list(saved.stock)
+    waste = []
+    for _ in range(clicks):
+        tag, _ = stock.pop()
+        waste.append((tag, True))
+    tableau = [list(c) for c in saved.tableau]
+    foundations = [list(f) for f in saved.foundations]
+    moves = saved.moves + clicks
+    if move:
+        _, source, si, target, ti = move
+        pile = waste if source == "waste" else tableau[si]
+        card = pile.pop()
+        if pile and not pile[-1][1]:
+            pile[-1] = (pile[-1][0], True)  # a face-down card laid bare turns up
+        (foundations if target == "foundation" else tableau)[ti].append(card)
+        moves += 1
+    return moves, stock, waste, tableau, foundations
+
+
+# ---------------------------------------------------------------------------
+# The Klondike window's layout
+
+
+class Layout:
+    """Pile rectangles of the Klondike window in screen pixels, read from the
+    window layout the program loaded (normal or large cards: the one whose
+    size is the window's)."""
+
+    def __init__(self, bundle, window_rect):
+        wx, wy, ww, wh = window_rect
+        for name in ("LargeKlondike.ui", "Klondike.ui"):
+            path = os.path.join(bundle, name)
+            if not os.path.exists(path):
+                continue
+            root = ET.parse(path).getroot()
+            main = root.find("widget")
+            size = self._rect(main)
+            if size and size[2:] == (ww, wh):
+                break
+        else:
+            raise Failure("no Klondike layout of the window's size %dx%d" % (ww, wh))
+        self.rects = {}
+        for widget in main.iter("widget"):
+            rect = self._rect(widget)
+            if rect:
+                x, y, w, h = rect
+                self.rects[widget.get("name")] = (wx + x, wy + TABLE_TOP + y, w, h)
+        card = self.rects["foundPile1"]
+        self.card_w, self.card_h = card[2], card[3]
+
+    @staticmethod
+    def _rect(widget):
+        for prop in widget.findall("property"):
+            if prop.get("name") == "geometry":
+                r = prop.find("rect")
+                return tuple(int(r.find(k).text) for k in ("x", "y", "width", "height"))
+        return None
+
+    def centre(self, name):
+        x, y, w, h = self.rects[name]
+        return x + w // 2, y + h // 2
+
+    def top_card_grip(self, pile, index, face_down):
+        """A point on the top card: waste and foundations hold it at their
+        top-left; a column's top card lies below its face-down cards."""
+        x, y, _, _ = self.rects[pile]
+        down = face_down * self.card_h * 12 // 188
+        return x + self.card_w // 2, y + down + self.card_h * 2 // 3
+
+
+def pile_name(kind, index):
+    return {"waste": "discardPile", "foundation": "foundPile%d" % (index + 1),
+            "tableau": "tableauPile%d" % (index + 1)}[kind]
+
+
+# ---------------------------------------------------------------------------
+# The test
+
+
+def run(binary, workdir, tableau_first):
+    home = os.path.join(workdir, "home")
+    runtime = os.path.join(workdir, "runtime")
+    os.makedirs(home)
+    os.makedirs(runtime, mode=0o700)
+    display = Display(workdir)
+    program = None
+    try:
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith(("XDG_", "QT_", "DBUS_", "ASAN_", "LSAN_", "UBSAN_"))}
+        env.update({
+            "HOME": home,
+            "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+            "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
+            "XDG_CACHE_HOME": os.path.join(home, ".cache"),
+            "XDG_STATE_HOME": os.path.join(home, ".local", "state"),
+            "XDG_RUNTIME_DIR": runtime,
+            "DISPLAY": display.name,
+            "QT_QPA_PLATFORM": "xcb",
+            # Leaks inside the system's libraries (D-Bus, fontconfig, Qt's
+            # own caches) are not ours; every other sanitizer check stays on.
+            # No strict_string_checks: xkbcommon's X11 keymap reader hands
+            # strndup a buffer without a terminating NUL, which that option
+            # reports as an overflow.
+            "ASAN_OPTIONS": "detect_leaks=1:abort_on_error=0",
+            "LSAN_OPTIONS": "suppressions=%s:print_suppressions=0" % os.path.join(HERE, "lsan.supp"),
+            "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1",
+        })
+        x = X(display.name)
+        settings = os.path.join(home, ".config", "com.vantorel.cardolino.ini")
+        saved_path = os.path.join(home, ".local", "share", "Cardolino", "Klondike")
+        bundle = os.path.join(os.path.dirname(os.path.abspath(binary)), "resources")
+
+        # ---- First start: list, tip, Klondike from the list, Draw One, SIGTERM
+        program = Program(binary, env, workdir, 1)
+        game_list = wait_window(x, program, r"^Cardolino!$", "the game list window")
+        dismiss_tip(x, program)
+        check(not x.visible(r"^Klondike"), "a game opened at the first start")
+        x.focus(game_list)
+        x.keys("Home", *["Down"] * KLONDIKE_ROW, "Return")
+        klondike = wait_window(x, program, r"^Klondike", "the Klondike window")
+        layout = Layout(bundle, x.geometry(klondike))
+        x.focus(klondike)
+        windows = set(x.visible(r"^cardolino$", "--classname"))
+        x.click(*layout.centre("drawButton"))
+        # The pop-up list (a window of its own) opens over the button with
+        # "Draw Three" current.
+        wait_for(lambda: set(x.visible(r"^cardolino$", "--classname")) - windows, "the Draw pop-up list", program)
+        x.keys("Up", "Return")
+        wait_for(lambda: read_ini(settings).get("Klondike", {}).get("Draw") == "1",
+                 "Draw=1 in the settings file", program)
+        program.proc.send_signal(signal.SIGTERM)
+        program.wait_exit("SIGTERM at the first start")
+
+        ini = read_ini(settings)
+        check(ini.get("Preferences", {}).get("LastGame") == str(KLONDIKE_ROW),
+              "LastGame is %r, not %d" % (ini.get("Preferences", {}).get("LastGame"), KLONDIKE_ROW))
+        check(ini.get("Klondike", {}).get("Draw") == "1", "the Draw option was not kept")
+        check(os.path.exists(saved_path), "no saved game at %s" % saved_path)
+        first = SavedKlondike(saved_path)
+        check_fresh_deal(first)
+
+        # ---- Second start: Klondike reopens; stock turns, a drag, Ctrl+Q
+        program = Program(binary, env, workdir, 2)
+        klondike = wait_window(x, program, r"^Klondike", "Klondike to reopen")
+        wait_window(x, program, r"^Cardolino!$", "the game list window")
+        dismiss_tip(x, program)
+        layout = Layout(bundle, x.geometry(klondike))
+        move = plan_move(first, tableau_first)
+        clicks = move[0] if move else 1
+        x.focus(klondike)
+        x.keys(*["space"] * clicks)  # the space bar turns the stock
+        if move:
+            _, source, si, target, ti = move
+            start = layout.top_card_grip(pile_name(source, si), si, si if source == "tableau" else 0)
+            end = layout.top_card_grip(pile_name(target, ti), ti, ti if target == "tableau" else 0)
+            end = (end[0], end[1] + (layout.card_h // 5 if target == "tableau" else 0))
+        else:
+            # No legal move in this deal: the drag still happens and the card
+            # goes back to the waste.
+            start = layout.top_card_grip("discardPile", 0, 0)
+            end = layout.top_card_grip("tableauPile1", 0, 0)
+        x.drag(start, end)
+        x.keys("ctrl+q")
+        program.wait_exit("Ctrl+Q at the second start")
+
+        second = SavedKlondike(saved_path)
+        moves, stock, waste, tableau, foundations = expected_after(first, clicks, move)
+        what = "the move %r after %d stock turns" % (move, clicks)
+        check(second.number == first.number, "the second start played another deal")
+        check(second.stock == stock, "the stock after %s differs" % what)
+        check(second.waste == waste, "the waste after %s differs" % what)
+        check(second.tableau == tableau, "the columns after %s differ" % what)
+        check(second.foundations == foundations, "the foundations after %s differ" % what)
+        check(second.moves == moves, "move count %d, not %d, after %s" % (second.moves, moves, what))
+        ini = read_ini(settings)
+        check(ini.get("Preferences", {}).get("LastGame") == str(KLONDIKE_ROW), "LastGame lost at the second quit")
+
+        # ---- Third start: the same table back; SIGTERM
+        program = Program(binary, env, workdir, 3)
+        wait_window(x, program, r"^Klondike", "Klondike to reopen a second time")
+        dismiss_tip(x, program)
+        program.proc.send_signal(signal.SIGTERM)
+        program.wait_exit("SIGTERM at the third start")
+        with open(saved_path, "rb") as f:
+            third = f.read()
+        check(third == second.raw, "the game saved at the third quit differs from the one it reopened")
+        check(read_ini(settings).get("Preferences", {}).get("LastGame") == str(KLONDIKE_ROW),
+              "LastGame lost at the third quit")
+
+        # ---- Fourth start: the game closed on its own, then Quit
+        program = Program(binary, env, workdir, 4)
+        klondike = wait_window(x, program, r"^Klondike", "Klondike to reopen a third time")
+        game_list = wait_window(x, program, r"^Cardolino!$", "the game list window")
+        dismiss_tip(x, program)
+        x.focus(klondike)
+        x.keys("ctrl+w")
+        wait_for(lambda: not x.is_viewable(klondike), "the Klondike window to close", program)
+        wait_for(lambda: "LastGame" not in read_ini(settings).get("Preferences", {}),
+                 "LastGame to go when the game closes", program)
+        x.focus(game_list)
+        x.keys("ctrl+q")
+        program.wait_exit("Ctrl+Q in the game list")
+        check("LastGame" not in read_ini(settings).get("Preferences", {}), "LastGame came back at the quit")
+        with open(saved_path, "rb") as f:
+            check(f.read() == second.raw, "the game saved at its close differs from the one it reopened")
+        print("ok: deal #%d, %s" % (first.number, what))
+    except Failure:
+        if program:
+            program.kill()
+            sys.stderr.write("---- program output ----\n%s\n" % program.output())
+        raise
+    finally:
+        if program:
+            program.kill()
+        display.close()
+
+
+def main(argv):
+    if len(argv) < 2:
+        sys.stderr.write(__doc__)
+        return 2
+    for tool in ("Xvfb", "xdotool", "xwininfo"):
+        if not shutil.which(tool):
+            sys.stderr.write("%s is missing (tools/setup-deps.sh installs it)\n" % tool)
+            return 77
+    binary = os.path.abspath(argv[1])
+    keep = "--keep" in argv
+    tableau_first = "--tableau-first" in argv
+    workdir = tempfile.mkdtemp(prefix="cardolino-e2e-")
+    try:
+        run(binary, workdir, tableau_first)
+    except Failure as failure:
+        sys.stderr.write("FAIL: %s\n(files kept in %s)\n" % (failure, workdir))
+        return 1
+    if keep:
+        print("files kept in %s" % workdir)
+    else:
+        shutil.rmtree(workdir, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
