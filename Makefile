@@ -3,6 +3,7 @@
 #   make test   install what is missing, build with sanitizers and run every test
 #   make bench  build optimised and run the benchmarks
 #   make cards-sheet  write a contact sheet of every card face and back
+#   make startup-bench  time the start-up and read the memory under Xvfb
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
@@ -10,7 +11,7 @@ RELEASE_DIR := build/release
 TEST_DIR := build/test
 FUZZ_DIR := build/fuzz
 
-.PHONY: all deps run build test fuzz bench cards-sheet clean
+.PHONY: all deps run build test fuzz bench startup-bench cards-sheet clean
 
 all: build
 
@@ -44,6 +45,10 @@ fuzz: deps $(FUZZ_DIR)/build.ninja
 bench: deps $(RELEASE_DIR)/build.ninja
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target benchmarks
 	tools/run-benchmarks.sh $(RELEASE_DIR)/bin
+
+startup-bench: deps $(RELEASE_DIR)/build.ninja
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target cardolino
+	tools/startup-bench.sh $(RELEASE_DIR)/bin/cardolino
 
 cards-sheet: build
 	$(RELEASE_DIR)/bin/cardolino-cards-sheet $(RELEASE_DIR)/bin/resources build/cards-sheet.png
