@@ -1,8 +1,5 @@
 #include "tests/canfield/CanfieldTestSupport.h"
 
-#include <QApplication>
-#include <QImage>
-#include <QMouseEvent>
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -10,14 +7,8 @@
 #include <unordered_set>
 
 #include "cards/CardUndo.h"
-#include "platform/Wait.h"
-#include "settings/IniStore.h"
-#include "settings/Preferences.h"
-#include "settings/SupportFolder.h"
 #include "views/BackgroundView.h"
 #include "views/ViewGeometry.h"
-
-CanfieldHost::CanfieldHost() : iniPath(Preferences::sharedPreferences()->iniFilePathBytes()) {}
 
 void RecordingCanfield::flyImage(const QImage& image, const QRectF& start, const QPointF& destination,
                                  double duration) {
@@ -27,16 +18,7 @@ void RecordingCanfield::flyImage(const QImage& image, const QRectF& start, const
 
 namespace canfield {
 
-namespace {
-
-const char* const kValues[13] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
-const char kSuits[4] = {'C', 'D', 'H', 'S'};
-
-}  // namespace
-
-QString nameOf(const Card& card) {
-  return QString::fromLatin1(kValues[card.value()]) + QChar::fromLatin1(kSuits[card.suit()]);
-}
+QString nameOf(const Card& card) { return QString::fromStdString(gametest::cardName(card)); }
 
 CardPtr findCard(const std::vector<CardPtr>& cards, const QString& name) {
   for (const CardPtr& card : cards) {
@@ -247,46 +229,10 @@ std::vector<SolverMove> solve(const SolverDeal& deal, int nodeLimit, bool* solve
 // ---------------------------------------------------------------------------
 // The fixture
 
-void CanfieldTest::SetUp() {
-  platform::setTimeScale(0);
-  CardPileView::resetMouseStateForTesting();
-  prefs = Preferences::sharedPreferences();
-  prefs->setDoSound(false);
-  prefs->setCommandKey(false);
-  prefs->setDoAnimation(true);
-  prefs->setVegasScoring(false);
-  prefs->setSmartDragging(false);
-  prefs->setOneClickMoves(false);
-  SupportFolder::sharedController()->createSupportFolder();
-  host = std::make_unique<CanfieldHost>();
-}
-
-void CanfieldTest::TearDown() {
-  flushDeletes();
-  for (auto& game : opened) delete game.data();
-  opened.clear();
-  CardPileView::resetMouseStateForTesting();
-}
-
-RecordingCanfield* CanfieldTest::openGame() {
-  auto* game = new RecordingCanfield();
-  if (!game->initFrom(host.get())) {
-    delete game;
-    return nullptr;
-  }
-  opened.push_back(game);
-  return game;
-}
-
 void CanfieldTest::closeGame(Canfield* game) {
   game->window()->close();
   runPending();
   flushDeletes();
-}
-
-void CanfieldTest::runPending() {
-  for (int i = 0; i < 10; ++i) platform::runEventLoopFor(0.001);
-  QCoreApplication::processEvents();
 }
 
 CardPileView* CanfieldTest::pileNamed(Canfield* game, const std::string& key) const {
@@ -381,10 +327,7 @@ canfield::SolverDeal CanfieldTest::solverDealOf(Canfield* game) const {
 // Mouse events
 
 void CanfieldTest::layOut(Canfield* game) {
-  for (CardPileView* view : game->window()->findChildren<CardPileView*>()) {
-    QImage image(view->size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    view->render(&image);
-  }
+  for (CardPileView* view : game->window()->findChildren<CardPileView*>()) gametest::layOut(view);
 }
 
 QPointF CanfieldTest::pointOnCard(CardPileView* view, const CardPtr& card) {
@@ -400,76 +343,30 @@ QPointF CanfieldTest::pointOnCard(CardPileView* view, const CardPtr& card) {
   return views::convertPoint(point, view, view->table());
 }
 
-namespace {
-
-void sendMouse(QWidget* target, QEvent::Type type, QPointF tablePoint, Qt::MouseButton button, Qt::MouseButtons buttons,
-               Qt::KeyboardModifiers mods, quint64 time) {
-  auto* view = static_cast<CardPileView*>(target);
-  const QPointF local = views::toQtPoint(target, views::convertPoint(tablePoint, view->table(), target));
-  QMouseEvent event(type, local, target->mapToGlobal(local), button, buttons, mods);
-  event.setTimestamp(time);
-  QApplication::sendEvent(target, &event);
-}
-
-}  // namespace
-
 void CanfieldTest::pressAt(CardPileView* view, QPointF tablePoint, Qt::KeyboardModifiers mods, quint64 gapMs) {
-  now_ += gapMs;
-  sendMouse(view, QEvent::MouseButtonPress, tablePoint, Qt::LeftButton, Qt::LeftButton, mods, now_);
+  mouse.press(view, tablePoint, mods, gapMs);
 }
 
-void CanfieldTest::moveTo(CardPileView* view, QPointF tablePoint) {
-  now_ += 10;
-  sendMouse(view, QEvent::MouseMove, tablePoint, Qt::NoButton, Qt::LeftButton, {}, now_);
-}
+void CanfieldTest::moveTo(CardPileView* view, QPointF tablePoint) { mouse.move(view, tablePoint); }
 
-void CanfieldTest::releaseAt(CardPileView* view, QPointF tablePoint) {
-  now_ += 10;
-  sendMouse(view, QEvent::MouseButtonRelease, tablePoint, Qt::LeftButton, Qt::NoButton, {}, now_);
-}
+void CanfieldTest::releaseAt(CardPileView* view, QPointF tablePoint) { mouse.release(view, tablePoint); }
 
 void CanfieldTest::clickPile(Canfield* game, CardPileView* view) {
   layOut(game);
   CardPtr top = view->cardPile()->topCard();
-  QPointF point = top ? pointOnCard(view, top) : view->frame().center();
-  pressAt(view, point);
-  releaseAt(view, point);
+  mouse.click(view, top ? pointOnCard(view, top) : view->frame().center());
   layOut(game);
 }
 
 void CanfieldTest::doubleClickCard(Canfield* game, CardPileView* view, const CardPtr& card) {
   layOut(game);
-  const QPointF point = pointOnCard(view, card);
-  pressAt(view, point);
-  releaseAt(view, point);
-  pressAt(view, point, {}, 50);
-  releaseAt(view, point);
+  mouse.doubleClick(view, pointOnCard(view, card), 50);
   layOut(game);
 }
 
 void CanfieldTest::dragCard(Canfield* game, CardPileView* from, const CardPtr& card, CardPileView* to) {
   layOut(game);
   const QPointF start = pointOnCard(from, card);
-  const QPointF over = to->frame().center();
-  pressAt(from, start);
-  moveTo(from, start + QPointF(4, -4));
-  moveTo(from, over);
-  releaseAt(from, over);
+  mouse.drag(from, start, start + QPointF(4, -4), to->frame().center());
   layOut(game);
-}
-
-StatsRecord CanfieldTest::stats(const char* section) const { return Statistics(host->iniFile()).read(section); }
-
-std::string CanfieldTest::readOption(const char* key) const {
-  OpenIniFile(host->iniFile());
-  std::string value = ReadString("Canfield", key, "<none>");
-  CloseIniFile();
-  return value;
-}
-
-void CanfieldTest::writeOption(const char* key, const char* value) const {
-  OpenIniFile(host->iniFile());
-  WriteString("Canfield", key, value);
-  WriteIniFile(host->iniFile());
-  CloseIniFile();
 }

@@ -9,35 +9,18 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "framework/Statistics.h"
 #include "games/klondike/Canfield.h"
 #include "settings/Preferences.h"
+#include "tests/support/GameTestSupport.h"
 #include "views/CardPileView.h"
 
 class QWidget;
-
-// A host that records what the game tells it.
-class CanfieldHost : public GameHost {
- public:
-  CanfieldHost();
-  const char* iniFile() const override { return iniPath.constData(); }
-  QString browserHelpPath() const override { return QStringLiteral("/nonexistent/help/"); }
-  void showStatsFromGameWindow(const QString& section) override { statsSections << section; }
-  void currentGameClosed() override { ++closed; }
-  void terminate(QObject* sender) override { (void)sender; }
-
-  QByteArray iniPath;
-  QStringList statsSections;
-  int closed = 0;
-};
 
 // Canfield with its flights counted.
 class RecordingCanfield : public Canfield {
@@ -81,13 +64,10 @@ std::vector<SolverMove> solve(const SolverDeal& deal, int nodeLimit, bool* solve
 
 }  // namespace canfield
 
-class CanfieldTest : public ::testing::Test {
+class CanfieldTest : public gametest::GameTest {
  protected:
-  void SetUp() override;
-  void TearDown() override;
-
   // A Canfield window on screen (nullptr when it cannot open).
-  RecordingCanfield* openGame();
+  RecordingCanfield* openGame() { return open<RecordingCanfield>(); }
   // Closes the window as its close button does and lets it go.
   void closeGame(Canfield* game);
 
@@ -119,15 +99,10 @@ class CanfieldTest : public ::testing::Test {
   // Presses the card, drags it over the centre of `to` and lets go.
   void dragCard(Canfield* game, CardPileView* from, const CardPtr& card, CardPileView* to);
 
-  StatsRecord stats(const char* section) const;
-  std::string readOption(const char* key) const;
-  void writeOption(const char* key, const char* value) const;
+  std::string readOption(const char* key) const { return GameTest::readOption("Canfield", key); }
+  void writeOption(const char* key, const char* value) const { GameTest::writeOption("Canfield", key, value); }
 
-  static void runPending();
-  static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+  static void runPending() { gametest::runPending(10); }
 
-  Preferences* prefs = nullptr;
-  std::unique_ptr<CanfieldHost> host;
-  std::vector<QPointer<GameWindowController>> opened;
-  quint64 now_ = 1000000;
+  gametest::TableMouse mouse;
 };

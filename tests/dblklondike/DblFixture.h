@@ -1,90 +1,49 @@
 #pragma once
 // The fixture of the Double Klondike and Australian Patience tests: no waits,
 // no sounds, single-letter keys on, a desktop-sized offscreen screen, a host
-// that records what the games tell it, tables laid out card by card, real
-// mouse events on the real pile views, and a bridge from a game's table to
-// the test solver's model.
-//
-// Card notation: rank "A23456789TJQK" then suit "CDHS" ("KH", "TD"); a card
-// whose suit letter is in lower case lies face down ("kh", "7h"). A pile is its cards bottom first,
-// separated by spaces. Piles are named "stock", "waste", "t1"..., "f1"....
+// that records what the games tell it, tables laid out card by card in the
+// short card notation of tests/support/GameTestSupport.h, real mouse events
+// on the real pile views, and a bridge from a game's table to the test
+// solver's model.
 #include <gtest/gtest.h>
 
-#include <QByteArray>
 #include <QPointF>
-#include <QPointer>
 #include <QString>
-#include <QStringList>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "framework/Statistics.h"
 #include "games/klondike/Klondike.h"
 #include "tests/dblklondike/Solver.h"
+#include "tests/support/GameTestSupport.h"
 
 class CardPileView;
-class Preferences;
 
 namespace dbltest {
 
-class RecordingHost : public GameHost {
- public:
-  RecordingHost();
-  const char* iniFile() const override { return iniPath.constData(); }
-  QString browserHelpPath() const override { return QStringLiteral("/nonexistent/help/"); }
-  void showStatsFromGameWindow(const QString& section) override { statsSections << section; }
-  void currentGameClosed() override { ++closed; }
-  void terminate(QObject* sender) override { (void)sender; }
+using gametest::code;
+using gametest::describe;
+using gametest::Layout;
+using gametest::pileNames;
+using gametest::snapshot;
+using gametest::view;
 
-  QByteArray iniPath;
-  QStringList statsSections;
-  int closed = 0;
-};
-
-using Layout = std::map<std::string, std::string>;
-
-// "KH", or "kh" face down.
-std::string code(const CardPtr& card);
-CardPileView* view(Klondike* game, const std::string& name);
-std::vector<std::string> pileNames(const Klondike* game);
-// A view's cards in the notation, bottom first.
-std::string describe(const CardPileView* view);
-// Every card of the table by identity ("tag:up"), pile by pile.
-std::vector<std::string> snapshot(Klondike* game);
 // The game's table as the solver's model sees it.
 solver::State stateOf(Klondike* game);
 // The topmost card of that code on the view (face up or not).
 CardPtr cardOn(const CardPileView* view, const std::string& code);
 
-class DblTest : public ::testing::Test {
+class DblTest : public gametest::GameTest {
  protected:
   void SetUp() override;
   void TearDown() override;
 
-  template <class G>
-  G* open() {
-    auto* game = new G();
-    if (!game->initFrom(host.get())) {
-      delete game;
-      return nullptr;
-    }
-    opened.push_back(game);
-    return game;
-  }
-  // Closes the window as its close button does and lets the controller go.
-  void closeGame(GameWindowController* game);
-  static void runPending();
-  // A key typed into the game window.
-  static void press(GameWindowController* game, const QString& text);
   // Clicks the button of that title on the game's open sheet.
   static void answerSheet(GameWindowController* game, const QString& button);
 
   // Lays the table out as given (the game's own card objects; with two
   // decks the first free card of a code is taken); every pile not named is
   // emptied, the cards not named go to `spare`. No history, no moves.
-  void arrange(Klondike* game, const Layout& layout);
+  void arrange(Klondike* game, const Layout& layout) { gametest::arrange(game, layout, spare, true); }
 
   // ---- Real mouse events on the pile views ----
   void dragCard(CardPileView* from, const CardPtr& card, CardPileView* dest);
@@ -109,22 +68,14 @@ class DblTest : public ::testing::Test {
   static std::vector<solver::Move> findWinnableDeal(Klondike* game, const solver::Options& options, int tries,
                                                     long budget);
 
-  StatsRecord stats(const char* section) const { return Statistics(host->iniFile()).read(section); }
   // Whether the settings file has that section at all.
   bool hasSection(const char* section) const;
-  std::string readOption(const char* section, const char* key) const;
-  void writeOption(const char* section, const char* key, const char* value) const;
 
-  Preferences* prefs = nullptr;
-  std::unique_ptr<RecordingHost> host;
-  std::vector<QPointer<GameWindowController>> opened;
   std::vector<CardPtr> spare;
 
  private:
-  void send(CardPileView* target, int type, QPointF tablePoint, Qt::MouseButton button, Qt::MouseButtons buttons);
   static QPointF pointOnCard(CardPileView* view, const CardPtr& card);
-  static QPointF pointOver(CardPileView* view);
-  quint64 now_ = 1000000;
+  gametest::TableMouse mouse_;
 };
 
 }  // namespace dbltest

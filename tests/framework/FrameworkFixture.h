@@ -24,6 +24,7 @@
 #include "settings/Preferences.h"
 #include "settings/SupportFolder.h"
 #include "tests/framework/TestGame.h"
+#include "tests/support/GameTestSupport.h"
 #include "views/BackgroundView.h"
 #include "views/CardPileView.h"
 
@@ -42,34 +43,18 @@ class FrameworkTest : public ::testing::Test {
     prefs->setVegasScoring(false);
     SupportFolder::sharedController()->createSupportFolder();
     host = std::make_unique<FakeHost>();
-    // A clean slate when the tests share one process.
-    QFile::remove(QString::fromUtf8(host->iniPath));
-    SavedGameFile::remove("Test Game");
-    QSettings().remove("WindowFrames");
+    gametest::forgetSavedState(host->iniPath, {"Test Game"});
   }
 
-  void TearDown() override {
-    flushDeletes();
-    for (auto& game : opened) delete game.data();
-    opened.clear();
-  }
+  void TearDown() override { gametest::releaseGames(opened); }
 
   template <class G = TestGame>
   G* openGame() {
-    auto* game = new G();
-    if (!game->initFrom(host.get())) {
-      delete game;
-      return nullptr;
-    }
-    opened.push_back(game);
-    return game;
+    return gametest::openGame<G>(host.get(), opened);
   }
 
   // Runs what the event loop has queued (held-back closes included).
-  static void runPending() {
-    for (int i = 0; i < 20; ++i) platform::runEventLoopFor(0.001);
-    QCoreApplication::processEvents();
-  }
+  static void runPending() { gametest::runPending(); }
   // Runs the event loop until pred holds (at most a second of real time).
   template <class Pred>
   static bool waitFor(Pred pred) {
@@ -78,33 +63,21 @@ class FrameworkTest : public ::testing::Test {
     while (!pred() && clock.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     return pred();
   }
-  static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+  static void flushDeletes() { gametest::flushDeletes(); }
 
-  static void press(GameWindowController* game, const QString& text) {
-    QKeyEvent event(QEvent::KeyPress, 0, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(game->window(), &event);
-  }
+  static void press(GameWindowController* game, const QString& text) { gametest::pressKey(game, text); }
 
   static QPushButton* sheetButton(QMessageBox* sheet, const QString& text) {
-    for (QAbstractButton* button : sheet->buttons()) {
-      if (button->text() == text) return qobject_cast<QPushButton*>(button);
-    }
-    return nullptr;
+    return qobject_cast<QPushButton*>(gametest::buttonTitled(sheet, text));
   }
 
   StatsRecord stats(const char* section) const { return Statistics(host->iniFile()).read(section); }
 
   std::string readPreference(const char* key) const {
-    OpenIniFile(host->iniFile());
-    std::string value = ReadString(Preferences::kSection, key, "<none>");
-    CloseIniFile();
-    return value;
+    return gametest::readIniString(host->iniFile(), Preferences::kSection, key);
   }
   void writePreference(const char* key, const char* value) const {
-    OpenIniFile(host->iniFile());
-    WriteString(Preferences::kSection, key, value);
-    WriteIniFile(host->iniFile());
-    CloseIniFile();
+    gametest::writeIniString(host->iniFile(), Preferences::kSection, key, value);
   }
 
   Preferences* prefs = nullptr;

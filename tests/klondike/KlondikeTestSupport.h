@@ -1,66 +1,32 @@
 #pragma once
-// Shared pieces of the Klondike tests: a host that records what the game asks
-// of it, a fixture with no waits and no sounds, a short notation for laying
-// out and reading a table, and real mouse events (QTest) on the game's pile
-// views.
-//
-// Card notation: rank "A23456789TJQK" then suit "CDHS" ("KH", "TD"); a card in
-// lower case lies face down ("kh"). A pile is its cards bottom first,
-// separated by spaces. Piles are named "stock", "waste", "t1".."t7",
-// "f1".."f4".
+// Shared pieces of the Klondike tests: a fixture with no waits and no
+// sounds, tables laid out and read in the short card notation of
+// tests/support/GameTestSupport.h (piles "stock", "waste", "t1".."t7",
+// "f1".."f4"), and real mouse events (QTest) on the game's pile views.
 #include <gtest/gtest.h>
 
-#include <QPointer>
-#include <QString>
-#include <QStringList>
-#include <map>
-#include <memory>
+#include <QPoint>
 #include <string>
 #include <vector>
 
-#include "framework/Statistics.h"
 #include "games/klondike/Klondike.h"
+#include "tests/support/GameTestSupport.h"
 
 class CardPileView;
 
-class KlondikeHost : public GameHost {
- public:
-  KlondikeHost();
-  const char* iniFile() const override { return iniPath.constData(); }
-  QString browserHelpPath() const override { return QStringLiteral("/nonexistent/help/"); }
-  void showStatsFromGameWindow(const QString& section) override { statsSections << section; }
-  void currentGameClosed() override { ++closed; }
-  void terminate(QObject* sender) override { (void)sender; }
-
-  QByteArray iniPath;
-  QStringList statsSections;
-  int closed = 0;
-};
-
 namespace klondiketest {
 
-using Layout = std::map<std::string, std::string>;
+// The notation and the table helpers shared by the game tests.
+using gametest::arrange;
+using gametest::code;
+using gametest::describe;
+using gametest::describeTable;
+using gametest::layOut;
+using gametest::Layout;
+using gametest::pileNames;
+using gametest::snapshot;
+using gametest::view;
 
-// "KH", or "kh" for a face-down card.
-std::string code(const CardPtr& card);
-// The pile view of that name, or nullptr.
-CardPileView* view(Klondike* game, const std::string& name);
-// The names of every pile, stock and waste first.
-std::vector<std::string> pileNames(const Klondike* game);
-// The cards of a view in the notation, bottom first.
-std::string describe(const CardPileView* view);
-// Every pile of the table.
-Layout describeTable(Klondike* game);
-// The table by card identity: "tag:up" / "tag:down" per card, pile by pile.
-std::vector<std::string> snapshot(Klondike* game);
-
-// Lays the table out as given: the named piles receive exactly those cards
-// (the game's own card objects), every other pile is left empty; the cards
-// not named are put aside in `spare`. No history, no moves.
-void arrange(Klondike* game, const Layout& layout, std::vector<CardPtr>& spare);
-
-// Draws a view once, so every card has its drawn place.
-void layOut(CardPileView* view);
 // A point of the view (Qt coordinates) on the visible part of the card.
 QPoint pointOnCard(CardPileView* view, const CardPtr& card);
 // A point of the view (Qt coordinates) inside it, near its top.
@@ -86,7 +52,7 @@ void dealNumber(Klondike* game, int number);
 
 }  // namespace klondiketest
 
-class KlondikeTest : public ::testing::Test {
+class KlondikeTest : public gametest::GameTest {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -94,23 +60,11 @@ class KlondikeTest : public ::testing::Test {
   // A new game window (Klondike or a test subclass), dealt or restored.
   template <class G = Klondike>
   G* openGame() {
-    auto* game = new G();
-    if (!game->initFrom(host.get())) {
-      delete game;
-      return nullptr;
-    }
-    opened.push_back(game);
-    return game;
+    return open<G>();
   }
-  // Closes the window as its close button does and lets the controller go.
-  void closeGame(Klondike* game);
-  static void runPending();
 
-  StatsRecord stats(const char* section) const { return Statistics(host->iniFile()).read(section); }
-  std::string readOption(const char* key) const;
-  void writeOption(const char* key, const char* value) const;
+  std::string readOption(const char* key) const { return GameTest::readOption("Klondike", key); }
+  void writeOption(const char* key, const char* value) const { GameTest::writeOption("Klondike", key, value); }
 
-  std::unique_ptr<KlondikeHost> host;
-  std::vector<QPointer<GameWindowController>> opened;
   std::vector<CardPtr> spare;
 };

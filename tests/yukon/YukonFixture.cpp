@@ -1,35 +1,21 @@
 #include "tests/yukon/YukonFixture.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QImage>
-#include <QMouseEvent>
 #include <cstdlib>
 #include <cstring>
 
 #include "cards/Card.h"
 #include "cards/CardPile.h"
-#include "platform/Wait.h"
 #include "settings/Preferences.h"
-#include "settings/SupportFolder.h"
 #include "views/BackgroundView.h"
 #include "views/CardPileView.h"
 #include "views/ViewGeometry.h"
 
 namespace {
 
-// The game windows are larger than the offscreen platform's usual
-// 800 x 600 screen: this binary gets a screen of desktop size instead (set
-// before the application object reads the platform's name).
-struct DesktopScreen {
-  DesktopScreen() {
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (!platform || std::strcmp(platform, "offscreen") == 0)
-      setenv("QT_QPA_PLATFORM", "offscreen:configfile=" CARDOLINO_YUKON_SCREEN, 1);
-  }
-} desktopScreen;
+// The game windows are larger than the offscreen platform's usual screen.
+const gametest::DesktopScreen desktopScreen;
 
-const char* const kValues[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
 const char kSuits[] = "CDHS";
 
 CardPtr makeCard(const char* name, int tag) {
@@ -45,49 +31,22 @@ CardPtr makeCard(const char* name, int tag) {
   if (valueText == "T") valueText = "10";
   int value = -1;
   for (int v = 0; v < 13; ++v) {
-    if (valueText == kValues[v]) value = v;
+    if (valueText == gametest::rankName(v)) value = v;
   }
   const char* suit = std::strchr(kSuits, suitChar);
   EXPECT_TRUE(value >= 0 && suit) << "bad card name " << name;
   return Card::initSuit(suit ? static_cast<int>(suit - kSuits) : 0, value < 0 ? 0 : value, up, tag);
 }
 
-std::string nameOf(const CardPtr& card) {
-  return std::string(card->faceUp() ? "" : "~") + kValues[card->value()] + kSuits[card->suit()];
-}
-
-// Runs the view's drawing once, so every card has its drawn place.
-void layOut(CardPileView* view) {
-  QImage image(view->size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-  view->render(&image);
-}
+std::string nameOf(const CardPtr& card) { return (card->faceUp() ? "" : "~") + gametest::cardName(*card); }
 
 }  // namespace
 
 namespace yukontest {
 
-RecordingHost::RecordingHost() : iniPath(Preferences::sharedPreferences()->iniFilePathBytes()) {}
-
 void YukonTest::SetUp() {
-  platform::setTimeScale(0);
-  CardPileView::resetMouseStateForTesting();
-  prefs = Preferences::sharedPreferences();
-  prefs->setDoSound(false);
-  prefs->setCommandKey(false);
-  prefs->setDoAnimation(true);
-  prefs->setVegasScoring(false);
-  prefs->setSmartDragging(false);
-  prefs->setOneClickMoves(false);
+  GameTest::SetUp();
   useCardSize(CardSizeSmall);
-  SupportFolder::sharedController()->createSupportFolder();
-  host = std::make_unique<RecordingHost>();
-}
-
-void YukonTest::TearDown() {
-  flushDeletes();
-  for (auto& game : opened) delete game.data();
-  opened.clear();
-  CardPileView::resetMouseStateForTesting();
 }
 
 void YukonTest::useCardSize(int size) {
@@ -109,8 +68,6 @@ void YukonTest::expectSoundLayout(const GameWindowController* game) {
       EXPECT_FALSE(frame.intersects(views[j]->frame())) << name.toStdString() << " overlaps " << views[j]->objectName().toStdString();
   }
 }
-
-void YukonTest::flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 void YukonTest::closeGame(GameWindowController* game) {
   game->window()->close();
@@ -180,39 +137,19 @@ CardPtr YukonTest::cardNamed(const CardPileView* view, const char* name) {
 // ---------------------------------------------------------------------------
 // Mouse
 
-void YukonTest::send(CardPileView* target, int type, QPointF tablePoint, Qt::MouseButton button,
-                     Qt::MouseButtons buttons) {
-  const QPointF local = views::toQtPoint(target, views::convertPoint(tablePoint, target->table(), target));
-  QMouseEvent event(static_cast<QEvent::Type>(type), local, target->mapToGlobal(local), button, buttons, Qt::NoModifier);
-  event.setTimestamp(now_);
-  QApplication::sendEvent(target, &event);
-}
-
 QPointF YukonTest::pointOnCard(CardPileView* view, const CardPtr& card) {
-  layOut(view);
+  gametest::layOut(view);
   QRectF rect = view->getRectForCard(card);
   // Near the card's upper edge, which no card above it covers.
   QPointF p(rect.x() + rect.width() / 2, rect.y() + rect.height() - 3);
   return views::convertPoint(p, view, view->table());
 }
 
-QPointF YukonTest::pointOver(CardPileView* view) {
-  QRectF frame = view->frame();
-  return QPointF(frame.center().x(), frame.y() + frame.height() - 20);
-}
-
 void YukonTest::dragCard(CardPileView* from, const CardPtr& card, CardPileView* dest) {
   ASSERT_TRUE(card);
   const QPointF start = pointOnCard(from, card);
-  const QPointF end = pointOver(dest);
-  now_ += 1000;
-  send(from, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
-  now_ += 10;
-  send(from, QEvent::MouseMove, (start + end) / 2, Qt::NoButton, Qt::LeftButton);
-  now_ += 10;
-  send(from, QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
-  now_ += 10;
-  send(from, QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
+  const QPointF end = gametest::pointOver(dest);
+  mouse_.drag(from, start, (start + end) / 2, end);
 }
 
 void YukonTest::dragToNowhere(CardPileView* from, const CardPtr& card) {
@@ -220,34 +157,19 @@ void YukonTest::dragToNowhere(CardPileView* from, const CardPtr& card) {
   const QPointF start = pointOnCard(from, card);
   // Below every pile, on the table's bottom strip.
   const QPointF end(start.x(), 2);
-  now_ += 1000;
-  send(from, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
-  now_ += 10;
-  send(from, QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
-  now_ += 10;
-  send(from, QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
+  mouse_.press(from, start);
+  mouse_.move(from, end);
+  mouse_.release(from, end);
 }
 
 void YukonTest::clickCard(CardPileView* view, const CardPtr& card) {
   ASSERT_TRUE(card);
-  const QPointF p = pointOnCard(view, card);
-  now_ += 1000;
-  send(view, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
-  now_ += 10;
-  send(view, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+  mouse_.click(view, pointOnCard(view, card));
 }
 
 void YukonTest::doubleClickCard(CardPileView* view, const CardPtr& card) {
   ASSERT_TRUE(card);
-  const QPointF p = pointOnCard(view, card);
-  now_ += 1000;
-  send(view, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
-  now_ += 10;
-  send(view, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
-  now_ += 40;
-  send(view, QEvent::MouseButtonDblClick, p, Qt::LeftButton, Qt::LeftButton);
-  now_ += 10;
-  send(view, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+  mouse_.doubleClick(view, pointOnCard(view, card), 40, QEvent::MouseButtonDblClick);
 }
 
 void YukonTest::playMove(GameWindowController* game, const SMove& move) {

@@ -5,64 +5,30 @@
 // from a game's table to the solver's.
 #include <gtest/gtest.h>
 
-#include <QByteArray>
-#include <QCoreApplication>
 #include <QPointF>
-#include <QPointer>
-#include <QString>
 #include <QStringList>
-#include <initializer_list>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/GameWindowController.h"
-#include "framework/Statistics.h"
+#include "tests/support/GameTestSupport.h"
 #include "tests/yukon/YukonSolver.h"
 
 class CardPileView;
-class Preferences;
 
 namespace yukontest {
-
-// A host that records what the games tell it.
-class RecordingHost : public GameHost {
- public:
-  RecordingHost();
-  const char* iniFile() const override { return iniPath.constData(); }
-  QString browserHelpPath() const override { return QStringLiteral("/nonexistent/help/"); }
-  void showStatsFromGameWindow(const QString& section) override { statsSections << section; }
-  void currentGameClosed() override { ++closed; }
-  void terminate(QObject* sender) override { (void)sender; }
-
-  QByteArray iniPath;
-  QStringList statsSections;
-  int closed = 0;
-};
 
 // One pile written card by card, bottom first: "7C", "10H", "KS"; a leading
 // "~" marks a face-down card ("~QD").
 using PileSpec = std::vector<const char*>;
 
-class YukonTest : public ::testing::Test {
+class YukonTest : public gametest::GameTest {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
-  template <class G>
-  G* open() {
-    auto* game = new G();
-    if (!game->initFrom(host.get())) {
-      delete game;
-      return nullptr;
-    }
-    opened.push_back(game);
-    return game;
-  }
   // Closes the game's window as its close button would (the deal is saved
   // unless won) and lets the controller go.
   void closeGame(GameWindowController* game);
-  static void flushDeletes();
 
   // The card size of the next game opened: the layout's and the card
   // painter's, as the game list sets them before opening a game.
@@ -119,17 +85,9 @@ class YukonTest : public ::testing::Test {
   // of them turned a card.
   int playSomeMoves(GameWindowController* game, BuildRule rule, int decks, int count);
 
-  StatsRecord stats(const char* section) const { return Statistics(host->iniFile()).read(section); }
-
-  Preferences* prefs = nullptr;
-  std::unique_ptr<RecordingHost> host;
-  std::vector<QPointer<GameWindowController>> opened;
-
  private:
-  void send(CardPileView* target, int type, QPointF tablePoint, Qt::MouseButton button, Qt::MouseButtons buttons);
   QPointF pointOnCard(CardPileView* view, const CardPtr& card);
-  static QPointF pointOver(CardPileView* view);
-  quint64 now_ = 1000000;
+  gametest::TableMouse mouse_;
 };
 
 }  // namespace yukontest

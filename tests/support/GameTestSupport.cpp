@@ -1,0 +1,329 @@
+#include "tests/support/GameTestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QSettings>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include "framework/SavedGameFile.h"
+#include "platform/Wait.h"
+#include "settings/IniStore.h"
+#include "settings/Preferences.h"
+#include "settings/SupportFolder.h"
+#include "views/BackgroundView.h"
+#include "views/CardPileView.h"
+#include "views/ViewGeometry.h"
+
+namespace gametest {
+
+namespace {
+
+constexpr const char* kRanks = "A23456789TJQK";
+constexpr const char* kSuits = "CDHS";
+const char* const kRankNames[13] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+
+std::vector<CardPileView*> allViews(GameWindowController* game) {
+  std::vector<CardPileView*> views;
+  for (const std::string& name : pileNames(game)) views.push_back(view(game, name));
+  return views;
+}
+
+}  // namespace
+
+RecordingHost::RecordingHost() : iniPath(Preferences::sharedPreferences()->iniFilePathBytes()) {}
+
+DesktopScreen::DesktopScreen() {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (!platform || std::strcmp(platform, "offscreen") == 0)
+    setenv("QT_QPA_PLATFORM", "offscreen:configfile=" CARDOLINO_DESKTOP_SCREEN, 1);
+}
+
+// ---------------------------------------------------------------------------
+// Settings
+
+Preferences* quietPreferences() {
+  platform::setTimeScale(0);
+  CardPileView::resetMouseStateForTesting();
+  Preferences* prefs = Preferences::sharedPreferences();
+  prefs->setDoSound(false);
+  prefs->setCommandKey(false);
+  prefs->setDoAnimation(true);
+  prefs->setVegasScoring(false);
+  prefs->setSmartDragging(false);
+  prefs->setOneClickMoves(false);
+  SupportFolder::sharedController()->createSupportFolder();
+  return prefs;
+}
+
+void forgetSavedState(const QByteArray& iniPath, std::initializer_list<const char*> savedGames) {
+  QFile::remove(QString::fromUtf8(iniPath));
+  for (const char* name : savedGames) SavedGameFile::remove(name);
+  QSettings().remove("WindowFrames");
+}
+
+std::string readIniString(const char* iniFile, const char* section, const char* key) {
+  OpenIniFile(iniFile);
+  std::string value = ReadString(section, key, "<none>");
+  CloseIniFile();
+  return value;
+}
+
+void writeIniString(const char* iniFile, const char* section, const char* key, const char* value) {
+  OpenIniFile(iniFile);
+  WriteString(section, key, value);
+  WriteIniFile(iniFile);
+  CloseIniFile();
+}
+
+// ---------------------------------------------------------------------------
+// Game windows
+
+void releaseGames(std::vector<QPointer<GameWindowController>>& opened) {
+  flushDeletes();
+  for (auto& game : opened) delete game.data();
+  opened.clear();
+}
+
+void runPending(int rounds) {
+  for (int i = 0; i < rounds; ++i) platform::runEventLoopFor(0.001);
+  QCoreApplication::processEvents();
+}
+
+void pressKey(GameWindowController* game, const QString& text) {
+  QKeyEvent event(QEvent::KeyPress, 0, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(game->window(), &event);
+}
+
+QAbstractButton* buttonTitled(QMessageBox* sheet, const QString& title) {
+  for (QAbstractButton* button : sheet->buttons()) {
+    if (button->text() == title) return button;
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// The short card notation
+
+std::string code(const CardPtr& card) {
+  if (!card) return "nil";
+  std::string text{kRanks[card->value()], kSuits[card->suit()]};
+  if (!card->faceUp()) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return text;
+}
+
+ParsedCode parseCode(const std::string& token) {
+  ParsedCode p;
+  if (token.size() != 2) return p;
+  const char rank = static_cast<char>(std::toupper(static_cast<unsigned char>(token[0])));
+  const char suit = static_cast<char>(std::toupper(static_cast<unsigned char>(token[1])));
+  const char* r = std::strchr(kRanks, rank);
+  const char* s = std::strchr(kSuits, suit);
+  if (!r || !s || rank == 0 || suit == 0) return p;
+  p.value = static_cast<int>(r - kRanks);
+  p.suit = static_cast<int>(s - kSuits);
+  // The suit letter always is a letter (ranks may be digits): its case tells
+  // the face.
+  p.faceUp = std::isupper(static_cast<unsigned char>(token[1])) != 0;
+  return p;
+}
+
+const char* rankName(int value) { return kRankNames[value]; }
+
+std::string cardName(const Card& card) { return std::string(kRankNames[card.value()]) + kSuits[card.suit()]; }
+
+// ---------------------------------------------------------------------------
+// Tables of the standard piles
+
+CardPileView* view(GameWindowController* game, const std::string& name) {
+  if (name == "stock") return game->stockPile;
+  if (name == "waste") return game->discardPile;
+  if (name.size() >= 2 && (name[0] == 't' || name[0] == 'f')) {
+    const std::size_t index = static_cast<std::size_t>(std::stoi(name.substr(1)) - 1);
+    const auto& group = name[0] == 't' ? game->tableau : game->foundation;
+    if (index < group.size()) return group[index];
+  }
+  return nullptr;
+}
+
+std::vector<std::string> pileNames(const GameWindowController* game) {
+  std::vector<std::string> names{"stock", "waste"};
+  for (std::size_t i = 0; i < game->tableau.size(); ++i) names.push_back("t" + std::to_string(i + 1));
+  for (std::size_t i = 0; i < game->foundation.size(); ++i) names.push_back("f" + std::to_string(i + 1));
+  return names;
+}
+
+std::string describe(const CardPileView* view) {
+  std::string text;
+  for (const CardPtr& card : view->cardPile()->cards()) {
+    if (!text.empty()) text += ' ';
+    text += code(card);
+  }
+  return text;
+}
+
+Layout describeTable(GameWindowController* game) {
+  Layout table;
+  for (const std::string& name : pileNames(game)) table[name] = describe(view(game, name));
+  return table;
+}
+
+std::vector<std::string> snapshot(GameWindowController* game) {
+  std::vector<std::string> lines;
+  for (const std::string& name : pileNames(game)) {
+    std::string line = name + ":";
+    for (const CardPtr& card : view(game, name)->cardPile()->cards())
+      line += " " + std::to_string(card->tag()) + (card->faceUp() ? ":up" : ":down");
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+void arrange(GameWindowController* game, const Layout& layout, std::vector<CardPtr>& spare, bool hintText) {
+  std::vector<CardPtr> cards = spare;
+  spare.clear();
+  for (CardPileView* v : allViews(game)) {
+    for (const CardPtr& card : v->cardPile()->cards()) cards.push_back(card);
+    v->cardPile()->empty();
+  }
+  auto take = [&cards](const ParsedCode& p) -> CardPtr {
+    for (auto it = cards.begin(); it != cards.end(); ++it) {
+      if ((*it)->suit() == p.suit && (*it)->value() == p.value) {
+        CardPtr card = *it;
+        cards.erase(it);
+        return card;
+      }
+    }
+    return nullptr;
+  };
+  for (const auto& [name, pile] : layout) {
+    CardPileView* v = view(game, name);
+    if (!v) {
+      ADD_FAILURE() << "no pile named " << name;
+      continue;
+    }
+    std::istringstream tokens(pile);
+    std::string token;
+    while (tokens >> token) {
+      const ParsedCode p = parseCode(token);
+      CardPtr card = p.suit >= 0 ? take(p) : nullptr;
+      if (!card) {
+        ADD_FAILURE() << "no card " << token << " left for " << name;
+        continue;
+      }
+      card->setFaceUp(p.faceUp);
+      v->cardPile()->addCard(card);
+    }
+  }
+  spare = cards;
+  game->undoList->clearUndo();
+  game->moveCount = 0;
+  game->isWon = false;
+  game->score(false);
+  if (hintText) game->setHintText();
+  for (CardPileView* v : allViews(game)) {
+    v->display();
+    layOut(v);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Points and mouse events
+
+void layOut(CardPileView* view) {
+  QImage image(view->size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+  view->render(&image);
+}
+
+QPointF cardCorner(CardPileView* view, const CardPtr& card) {
+  layOut(view);
+  const QRectF rect = view->getRectForCard(card);
+  return QPointF(rect.x() + 8, rect.y() + rect.height() - 4);
+}
+
+QPointF pointOver(CardPileView* view) {
+  const QRectF frame = view->frame();
+  return QPointF(frame.center().x(), frame.y() + frame.height() - 20);
+}
+
+void TableMouse::send(CardPileView* target, QEvent::Type type, QPointF tablePoint, Qt::MouseButton button,
+                      Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
+  const QPointF local = views::toQtPoint(target, views::convertPoint(tablePoint, target->table(), target));
+  QMouseEvent event(type, local, target->mapToGlobal(local), button, buttons, mods);
+  event.setTimestamp(now);
+  QApplication::sendEvent(target, &event);
+}
+
+void TableMouse::press(CardPileView* view, QPointF tablePoint, Qt::KeyboardModifiers mods, quint64 gapMs) {
+  now += gapMs;
+  send(view, QEvent::MouseButtonPress, tablePoint, Qt::LeftButton, Qt::LeftButton, mods);
+}
+
+void TableMouse::move(CardPileView* view, QPointF tablePoint) {
+  now += 10;
+  send(view, QEvent::MouseMove, tablePoint, Qt::NoButton, Qt::LeftButton);
+}
+
+void TableMouse::release(CardPileView* view, QPointF tablePoint) {
+  now += 10;
+  send(view, QEvent::MouseButtonRelease, tablePoint, Qt::LeftButton, Qt::NoButton);
+}
+
+void TableMouse::click(CardPileView* view, QPointF tablePoint) {
+  press(view, tablePoint);
+  release(view, tablePoint);
+}
+
+void TableMouse::doubleClick(CardPileView* view, QPointF tablePoint, quint64 gapMs, QEvent::Type second) {
+  click(view, tablePoint);
+  now += gapMs;
+  send(view, second, tablePoint, Qt::LeftButton, Qt::LeftButton);
+  release(view, tablePoint);
+}
+
+void TableMouse::drag(CardPileView* from, QPointF start, QPointF via, QPointF end) {
+  press(from, start);
+  move(from, via);
+  move(from, end);
+  release(from, end);
+}
+
+// ---------------------------------------------------------------------------
+// The base fixture
+
+void GameTest::SetUp() {
+  prefs = quietPreferences();
+  host = std::make_unique<RecordingHost>();
+}
+
+void GameTest::TearDown() {
+  releaseGames(opened);
+  CardPileView::resetMouseStateForTesting();
+}
+
+void GameTest::closeGame(GameWindowController* game) {
+  QPointer<GameWindowController> guard(game);
+  game->window()->close();
+  runPending();
+  flushDeletes();
+  EXPECT_TRUE(guard.isNull()) << "the closed game's controller is released";
+}
+
+std::string GameTest::readOption(const char* section, const char* key) const {
+  return readIniString(host->iniFile(), section, key);
+}
+
+void GameTest::writeOption(const char* section, const char* key, const char* value) const {
+  writeIniString(host->iniFile(), section, key, value);
+}
+
+}  // namespace gametest
