@@ -1227,7 +1227,7 @@ void GameWindowController::startDrag(CardPile* pile) {
 
 void GameWindowController::smartDrag(CardPile* pile) {
   auto marked = [this] { return dragView && dragView->targetView(); };
-  if (pile->cardCount() == 1 && pile->bottomCard()->value() == CardValueAce) {
+  if (pile->cardCount() == 1 && pile->bottomCard()->value() == firstFoundationValue()) {
     for (CardPileView* view : foundation) {
       foundationTest(pile, view);
       if (marked()) return;
@@ -1251,6 +1251,8 @@ void GameWindowController::smartDrag(CardPile* pile) {
     if (marked()) return;
   }
 }
+
+int GameWindowController::firstFoundationValue() const { return CardValueAce; }
 
 bool GameWindowController::canAcceptPile(CardPile* pile, CardPileView* from, CardPileView* in) {
   (void)from;

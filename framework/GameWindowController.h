@@ -313,9 +313,12 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
   virtual bool canDragRun(CardPileView* from, int index);
   // The card-up sound, then the smart-drag search while no target is marked.
   void startDrag(CardPile* pile) override;
-  // One Ace to the foundations; non-empty tableau piles; all tableau piles;
-  // the foundations; stops at the first target marked.
+  // One card of firstFoundationValue to the foundations; non-empty tableau
+  // piles; all tableau piles; the foundations; the free cells; stops at the
+  // first target marked.
   virtual void smartDrag(CardPile* pile);
+  // The rank that starts a foundation, for the smart drag: the Ace.
+  virtual int firstFoundationValue() const;
   // Dispatches by the destination's kind to the tests below; YES while the
   // drag has a target marked.
   bool canAcceptPile(CardPile* pile, CardPileView* from, CardPileView* in) override;

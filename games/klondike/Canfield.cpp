@@ -344,49 +344,14 @@ void Canfield::clickedCard(const CardPtr& card, CardPileView* in) {
   autoplay();
 }
 
-bool Canfield::draggedPile(CardPile* pile, CardPileView* from) {
-  if (isWon || !pile || !from || from == stockPile || from->pileType() == CardPileTypeStock) return false;
-  CardPtr pressed = from->clickedCard();
-  if (!pressed || !pressed->faceUp()) return false;
+bool Canfield::canDragRun(CardPileView* from, int index) {
+  if (from->pileType() != CardPileTypeTableau || from == reservePile) return false;
   CardPile* source = from->cardPile();
-  const int index = source->indexOfCard(pressed);
-  if (index < 0) return false;
-  if (index != source->cardCount() - 1) {
-    // A run: only from a tableau pile, each card one rank below the card
-    // under it in the other colour.
-    if (from->pileType() != CardPileTypeTableau || from == reservePile) return false;
-    for (int i = index + 1; i < source->cardCount(); ++i) {
-      CardPtr card = source->cardAtIndex(i);
-      if (!card->faceUp() || !fitsOnTableau(*card, *source->cardAtIndex(i - 1))) return false;
-    }
+  for (int i = index + 1; i < source->cardCount(); ++i) {
+    CardPtr card = source->cardAtIndex(i);
+    if (!card->faceUp() || !fitsOnTableau(*card, *source->cardAtIndex(i - 1))) return false;
   }
-  for (int i = index; i < source->cardCount(); ++i) pile->addCard(source->cardAtIndex(i));
-  dragView = from;
-  startDrag(pile);
   return true;
-}
-
-void Canfield::smartDrag(CardPile* pile) {
-  auto marked = [this] { return dragView && dragView->targetView(); };
-  if (pile->cardCount() == 1 && pile->bottomCard()->value() == baseValue) {
-    for (CardPileView* view : foundation) {
-      foundationTest(pile, view);
-      if (marked()) return;
-    }
-  }
-  for (CardPileView* view : tableau) {
-    if (view->cardPile()->cardCount() == 0) continue;
-    tableauTest(pile, view);
-    if (marked()) return;
-  }
-  for (CardPileView* view : tableau) {
-    tableauTest(pile, view);
-    if (marked()) return;
-  }
-  for (CardPileView* view : foundation) {
-    foundationTest(pile, view);
-    if (marked()) return;
-  }
 }
 
 void Canfield::tableauTest(CardPile* pile, CardPileView* dest) {

@@ -80,8 +80,11 @@ class Canfield : public GameWindowController {
   // A stock click: recycles an empty stock, then turns numDraw cards.
   void clickedCard(const CardPtr& card, CardPileView* in) override;
   void doubleClickedCard(const CardPtr& card, CardPileView* in) override;
-  bool draggedPile(CardPile* pile, CardPileView* from) override;
-  void smartDrag(CardPile* pile) override;
+  // A run moves only from a tableau pile, each card one rank below the card
+  // under it in the other colour.
+  bool canDragRun(CardPileView* from, int index) override;
+  // A lone card of the base rank looks for a foundation first.
+  int firstFoundationValue() const override { return baseValue; }
   void tableauTest(CardPile* pile, CardPileView* dest) override;
   void foundationTest(CardPile* pile, CardPileView* dest) override;
   void acceptPile(CardPile* pile, CardPileView* in) override;
