@@ -387,7 +387,7 @@ class Layout:
         x, y, w, h = self.rects[name]
         return x + w // 2, y + h // 2
 
-    def top_card_grip(self, pile, index, face_down):
+    def top_card_grip(self, pile, face_down=0):
         """A point on the top card: waste and foundations hold it at their
         top-left; a column's top card lies below its face-down cards."""
         x, y, _, _ = self.rects[pile]
@@ -478,14 +478,15 @@ def run(binary, workdir, tableau_first):
         x.keys(*["space"] * clicks)  # the space bar turns the stock
         if move:
             _, source, si, target, ti = move
-            start = layout.top_card_grip(pile_name(source, si), si, si if source == "tableau" else 0)
-            end = layout.top_card_grip(pile_name(target, ti), ti, ti if target == "tableau" else 0)
+            # Column i of the saved deal holds i face-down cards.
+            start = layout.top_card_grip(pile_name(source, si), si if source == "tableau" else 0)
+            end = layout.top_card_grip(pile_name(target, ti), ti if target == "tableau" else 0)
             end = (end[0], end[1] + (layout.card_h // 5 if target == "tableau" else 0))
         else:
             # No legal move in this deal: the drag still happens and the card
             # goes back to the waste.
-            start = layout.top_card_grip("discardPile", 0, 0)
-            end = layout.top_card_grip("tableauPile1", 0, 0)
+            start = layout.top_card_grip("discardPile")
+            end = layout.top_card_grip("tableauPile1")
         x.drag(start, end)
         x.keys("ctrl+q")
         program.wait_exit("Ctrl+Q at the second start")
