@@ -7,7 +7,6 @@
 #include <QImageReader>
 #include <QLinearGradient>
 #include <QMimeData>
-#include <QMimeDatabase>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRadialGradient>
@@ -32,20 +31,6 @@ bool isReadableImageFile(const QString& path) {
   reader.setDecideFormatFromContent(true);
   if (!reader.canRead()) return false;
   return !reader.read().isNull();
-}
-
-bool isPlainSoundFile(const QString& path) {
-  if (path.isEmpty()) return false;
-  const QFileInfo info(path);
-  if (!info.isFile() || !info.isReadable()) return false;
-  const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
-  if (!type.name().startsWith(QLatin1String("audio/"))) return false;
-  if (type.inherits(QStringLiteral("text/plain")) || type.inherits(QStringLiteral("application/xml"))) return false;
-  static const char* const playlists[] = {"audio/x-mpegurl", "audio/mpegurl", "audio/x-scpls", "audio/x-ms-asx",
-                                          "audio/x-ms-wax"};
-  for (const char* playlist : playlists)
-    if (type.name() == QLatin1String(playlist) || type.inherits(QLatin1String(playlist))) return false;
-  return true;
 }
 
 // ------------------------------------------------------------ gradient preview

@@ -26,9 +26,6 @@ class QPainter;
 // Whether the file at path is a regular, readable file holding a picture the
 // program can decode (decided by the content, not by the file name).
 bool isReadableImageFile(const QString& path);
-// Whether the file at path is a regular, readable sound file (no playlist or
-// other file that would make the media framework open further locations).
-bool isPlainSoundFile(const QString& path);
 
 // Fills rect (Qt coordinates of the painter) with the table's gradient of the
 // two colours as the table draws it: linear with the gradient colour at the

@@ -34,6 +34,22 @@ class SoundPlayer {
   QString name_;
 };
 
+// A playlist or a text file could make the media framework fetch other
+// locations; the custom startup sound is only ever opened as a sound file.
+bool isPlainSoundFile(const QString& path) {
+  if (path.isEmpty()) return false;
+  const QFileInfo info(path);
+  if (!info.isFile() || !info.isReadable()) return false;
+  const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
+  if (!type.name().startsWith(QLatin1String("audio/"))) return false;
+  if (type.inherits(QStringLiteral("text/plain")) || type.inherits(QStringLiteral("application/xml"))) return false;
+  static const char* const playlists[] = {"audio/x-mpegurl", "audio/mpegurl", "audio/x-scpls", "audio/x-ms-asx",
+                                          "audio/x-ms-wax"};
+  for (const char* playlist : playlists)
+    if (type.name() == QLatin1String(playlist) || type.inherits(QLatin1String(playlist))) return false;
+  return true;
+}
+
 namespace {
 
 SoundManager* theManager = nullptr;
@@ -67,21 +83,6 @@ class EffectPlayer : public SoundPlayer {
  private:
   QSoundEffect effect_;
 };
-
-// A playlist or a text file could make the media framework fetch other
-// locations; the custom startup sound is only ever opened as a sound file.
-bool isPlainSoundFile(const QString& path) {
-  QFileInfo info(path);
-  if (!info.isFile() || !info.isReadable()) return false;
-  const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
-  if (!type.name().startsWith(QLatin1String("audio/"))) return false;
-  if (type.inherits(QStringLiteral("text/plain")) || type.inherits(QStringLiteral("application/xml"))) return false;
-  static const char* const playlists[] = {"audio/x-mpegurl", "audio/mpegurl", "audio/x-scpls", "audio/x-ms-asx",
-                                          "audio/x-ms-wax"};
-  for (const char* playlist : playlists)
-    if (type.name() == QLatin1String(playlist) || type.inherits(QLatin1String(playlist))) return false;
-  return true;
-}
 
 class MediaFilePlayer : public SoundPlayer {
  public:

@@ -15,6 +15,11 @@
 
 class SoundPlayer;  // one loaded sound (defined in SoundManager.cpp)
 
+// Whether the file at path is a regular, readable sound file (no playlist or
+// other file that would make the media framework open further locations):
+// the only kind of file a custom startup sound is opened as.
+bool isPlainSoundFile(const QString& path);
+
 class SoundManager {
  public:
   // The shared instance, made (all sounds loaded) on first use and kept for
