@@ -1297,14 +1297,18 @@ void GameWindowController::acceptPile(CardPile* pile, CardPileView* in) {
   CardPileView* target = dragView ? dragView->targetView() : nullptr;
   if (!target || !pile) return;
   BusyScope busy(this);
+  placeDroppedPile(pile, target);
+  afterDrop(pile, target);
+  autoFlip(dragView);
+  checkForWin();
+}
+
+void GameWindowController::placeDroppedPile(CardPile* pile, CardPileView* target) {
   for (const CardPtr& card : pile->cards()) target->cardPile()->insertCard(card, TOP_OF_PILE);
   target->display();
   sounds()->playCardDownSound();
   undoList->addUndoPile(dragView, target, pile);
   moveCount += 1;
-  afterDrop(pile, target);
-  autoFlip(dragView);
-  checkForWin();
 }
 
 void GameWindowController::afterDrop(CardPile* pile, CardPileView* target) {

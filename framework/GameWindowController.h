@@ -331,6 +331,10 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
   // afterDrop, autoFlip of the source, the win test.
   void acceptPile(CardPile* pile, CardPileView* in) override;
   virtual void afterDrop(CardPile* pile, CardPileView* target);
+  // The first part of every drop (for a game with its own acceptPile): the
+  // cards onto the target, its redraw, the card-down sound, the history
+  // entry and the move counted.
+  void placeDroppedPile(CardPile* pile, CardPileView* target);
   // Turns a face-down top card up and records the turn.
   virtual void autoFlip(CardPileView* view);
   // The click-move frame: one card from `from` to `to`, flown, sounded (the

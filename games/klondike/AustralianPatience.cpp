@@ -1,10 +1,8 @@
 #include "games/klondike/AustralianPatience.h"
 
-#include <QLabel>
 
 #include "cards/Card.h"
 #include "cards/CardUndo.h"
-#include "platform/Strings.h"
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
@@ -65,14 +63,7 @@ void AustralianPatience::didDeal(bool newDeal) {
 }
 
 void AustralianPatience::setHintText() {
-  if (!stockPile) return;
-  const int count = stockPile->cardPile()->cardCount();
-  stockPile->setToolTip(QString::number(count));
-  if (stockField) {
-    QString text = platform::L("Stock: %i");
-    text.replace(QLatin1String("%i"), QString::number(count));
-    stockField->setText(text);
-  }
+  if (stockPile) showStockCount();
 }
 
 // ---------------------------------------------------------------------------

@@ -378,11 +378,7 @@ void Canfield::acceptPile(CardPile* pile, CardPileView* in) {
   CardPileView* target = dragView ? dragView->targetView() : nullptr;
   if (!target || !pile) return;
   BusyScope busy(this);
-  for (const CardPtr& card : pile->cards()) target->cardPile()->insertCard(card, TOP_OF_PILE);
-  target->display();
-  sounds()->playCardDownSound();
-  undoList->addUndoPile(dragView, target, pile);
-  moveCount += 1;
+  placeDroppedPile(pile, target);
   if (superiorButton) superiorButton->setEnabled(false);
   autoFlip(dragView);
   if (!superiorRules) checkForEmptyTableauSpaces();

@@ -81,8 +81,7 @@ void Klondike::setNumToDraw(QObject* sender) {
   CloseIniFile();
 }
 
-void Klondike::setHintText() {
-  if (!stockPile) return;
+int Klondike::showStockCount() {
   const int count = stockPile->cardPile()->cardCount();
   stockPile->setToolTip(QString::number(count));
   if (stockField) {
@@ -90,6 +89,12 @@ void Klondike::setHintText() {
     text.replace(QLatin1String("%i"), QString::number(count));
     stockField->setText(text);
   }
+  return count;
+}
+
+void Klondike::setHintText() {
+  if (!stockPile) return;
+  const int count = showStockCount();
   const bool wasteEmpty = !discardPile || discardPile->cardPile()->cardCount() == 0;
   if (count == 0 && wasteEmpty) {
     // Redrawn at once when the mark goes off; a mark already off needs none.

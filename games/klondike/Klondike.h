@@ -115,6 +115,9 @@ class Klondike : public GameWindowController {
   // Runs right after a recycle entry has been undone, before the two views
   // are redrawn.
   virtual void recycleUndone() {}
+  // The stock's count in its tool tip and in stockField; answers the count
+  // (setHintText's first part).
+  int showStockCount();
 };
 
 class GameHost;
