@@ -464,3 +464,15 @@ template <class T>
 T* GameWindowController::outlet(const char* name) const {
   return window_ ? window_->findChild<T*>(QString::fromLatin1(name)) : nullptr;
 }
+
+// A new game window of class G opened for the host (dealt or restored), or
+// nullptr when it cannot open: the body of every game's create function.
+template <class G>
+GameWindowController* openGameWindow(GameHost* host) {
+  auto* game = new G();
+  if (!game->initFrom(host)) {
+    delete game;
+    return nullptr;
+  }
+  return game;
+}

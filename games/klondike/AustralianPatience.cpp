@@ -143,11 +143,4 @@ void AustralianPatience::redoMove(QObject* sender) {
   score(false);
 }
 
-GameWindowController* createAustralianPatience(GameHost* host) {
-  auto* game = new AustralianPatience();
-  if (!game->initFrom(host)) {
-    delete game;
-    return nullptr;
-  }
-  return game;
-}
+GameWindowController* createAustralianPatience(GameHost* host) { return openGameWindow<AustralianPatience>(host); }

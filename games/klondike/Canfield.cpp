@@ -48,14 +48,7 @@ GameWindowController* Canfield::initFrom(GameHost* host) {
   return initWithWindowLayout(QStringLiteral("Canfield"));
 }
 
-GameWindowController* createCanfield(GameHost* host) {
-  auto* game = new Canfield();
-  if (!game->initFrom(host)) {
-    delete game;
-    return nullptr;
-  }
-  return game;
-}
+GameWindowController* createCanfield(GameHost* host) { return openGameWindow<Canfield>(host); }
 
 void registerCanfieldGame(const std::function<bool(const QString& className, CanfieldGameCreator creator)>& registerGame) {
   if (registerGame) registerGame(QStringLiteral("Canfield"), [] { return static_cast<GameWindowController*>(new Canfield()); });

@@ -135,11 +135,4 @@ bool DoubleKlondike::customRestoreGame(SaveReader& file) {
   return true;
 }
 
-GameWindowController* createDoubleKlondike(GameHost* host) {
-  auto* game = new DoubleKlondike();
-  if (!game->initFrom(host)) {
-    delete game;
-    return nullptr;
-  }
-  return game;
-}
+GameWindowController* createDoubleKlondike(GameHost* host) { return openGameWindow<DoubleKlondike>(host); }

@@ -21,11 +21,4 @@ void DoubleYukon::dealCards(bool animate) {
   dealFaceUpRow(1, animate);
 }
 
-GameWindowController* createDoubleYukon(GameHost* host) {
-  auto* game = new DoubleYukon();
-  if (!game->initFrom(host)) {
-    delete game;
-    return nullptr;
-  }
-  return game;
-}
+GameWindowController* createDoubleYukon(GameHost* host) { return openGameWindow<DoubleYukon>(host); }

@@ -325,14 +325,7 @@ bool Klondike::undoSpecialEntry() {
   return true;
 }
 
-GameWindowController* createKlondike(GameHost* host) {
-  auto* game = new Klondike();
-  if (!game->initFrom(host)) {
-    delete game;
-    return nullptr;
-  }
-  return game;
-}
+GameWindowController* createKlondike(GameHost* host) { return openGameWindow<Klondike>(host); }
 
 void registerKlondikeGame(const std::function<bool(const QString& className, KlondikeGameCreator creator)>& registerGame) {
   if (registerGame) registerGame(QStringLiteral("Klondike"), [] { return static_cast<GameWindowController*>(new Klondike()); });

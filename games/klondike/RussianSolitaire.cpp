@@ -21,11 +21,4 @@ void RussianSolitaire::tableauTest(CardPile* pile, CardPileView* dest) {
   if (legal) dragView->setTargetView(dest);
 }
 
-GameWindowController* createRussianSolitaire(GameHost* host) {
-  auto* game = new RussianSolitaire();
-  if (!game->initFrom(host)) {
-    delete game;
-    return nullptr;
-  }
-  return game;
-}
+GameWindowController* createRussianSolitaire(GameHost* host) { return openGameWindow<RussianSolitaire>(host); }

@@ -125,14 +125,7 @@ bool Yukon::autoplayAfterWinTest() {
   return std::find(foundation.begin(), foundation.end(), dragView) == foundation.end();
 }
 
-GameWindowController* createYukon(GameHost* host) {
-  auto* game = new Yukon();
-  if (!game->initFrom(host)) {
-    delete game;
-    return nullptr;
-  }
-  return game;
-}
+GameWindowController* createYukon(GameHost* host) { return openGameWindow<Yukon>(host); }
 
 void registerYukonGames(const std::function<bool(const QString& className, YukonGameCreator creator)>& registerGame) {
   registerGame(QStringLiteral("Yukon"), [] { return static_cast<GameWindowController*>(new Yukon()); });
