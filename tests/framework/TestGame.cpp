@@ -10,8 +10,6 @@
 #include "views/BackgroundView.h"
 #include "views/CardPileView.h"
 
-FakeHost::FakeHost() : iniPath(Preferences::sharedPreferences()->iniFilePathBytes()) {}
-
 void FakeHost::currentGameClosed() {
   ++closed;
   if (onClosed) onClosed();

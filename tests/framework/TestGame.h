@@ -12,20 +12,15 @@
 #include <vector>
 
 #include "framework/GameWindowController.h"
+#include "tests/support/GameTestSupport.h"
 
-// A host that records what the games tell it.
-class FakeHost : public GameHost {
+// A host that records what the games tell it, the terminate requests
+// included, and runs onClosed when a game window closes.
+class FakeHost : public gametest::RecordingHost {
  public:
-  FakeHost();
-  const char* iniFile() const override { return iniPath.constData(); }
-  QString browserHelpPath() const override { return QStringLiteral("/nonexistent/help/"); }
-  void showStatsFromGameWindow(const QString& section) override { statsSections << section; }
   void currentGameClosed() override;
   void terminate(QObject* sender) override;
 
-  QByteArray iniPath;
-  QStringList statsSections;
-  int closed = 0;
   int terminated = 0;
   std::function<void()> onClosed;
 };
