@@ -6,6 +6,11 @@ function(cardolino_warnings target)
   if(NOT CARDOLINO_FUZZ)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  # GCC 12 at -O3 reports std::string concatenations ("t" + std::to_string(n))
+  # as overlapping copies inside libstdc++ itself; the warning is wrong there.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 if(CARDOLINO_SANITIZE)

@@ -157,8 +157,11 @@ CardPileView* view(GameWindowController* game, const std::string& name) {
 
 std::vector<std::string> pileNames(const GameWindowController* game) {
   std::vector<std::string> names{"stock", "waste"};
-  for (std::size_t i = 0; i < game->tableau.size(); ++i) names.push_back("t" + std::to_string(i + 1));
-  for (std::size_t i = 0; i < game->foundation.size(); ++i) names.push_back("f" + std::to_string(i + 1));
+  // (Built with QString: GCC 12 at -O3 misreads "t" + std::to_string(n) as an
+  // overlapping copy.)
+  for (std::size_t i = 0; i < game->tableau.size(); ++i) names.push_back(QStringLiteral("t%1").arg(i + 1).toStdString());
+  for (std::size_t i = 0; i < game->foundation.size(); ++i)
+    names.push_back(QStringLiteral("f%1").arg(i + 1).toStdString());
   return names;
 }
 
@@ -181,8 +184,11 @@ std::vector<std::string> snapshot(GameWindowController* game) {
   std::vector<std::string> lines;
   for (const std::string& name : pileNames(game)) {
     std::string line = name + ":";
-    for (const CardPtr& card : view(game, name)->cardPile()->cards())
-      line += " " + std::to_string(card->tag()) + (card->faceUp() ? ":up" : ":down");
+    for (const CardPtr& card : view(game, name)->cardPile()->cards()) {
+      line += ' ';
+      line += std::to_string(card->tag());
+      line += card->faceUp() ? ":up" : ":down";
+    }
     lines.push_back(line);
   }
   return lines;
