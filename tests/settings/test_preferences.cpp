@@ -498,7 +498,7 @@ TEST_F(PreferencesTest, DialogHooksAnswerColoursAndFollowChanges) {
 
   prefs.setDialogHooks(&dialog);
   QColor solid = prefs.getBackgroundColor();
-  EXPECT_EQ(solid.spec(), QColor::Rgb);
+  EXPECT_EQ(solid, solid.toRgb()) << "held as plain RGB (QColor equality compares the colour model)";
   EXPECT_EQ(solid, QColor(0, 255, 255));
   EXPECT_EQ(prefs.getGradientColor(), QColor(1, 2, 3));
   for (int i = 0; i < 20; ++i) {
