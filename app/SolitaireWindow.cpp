@@ -1,7 +1,7 @@
 #include "app/SolitaireWindow.h"
 
 #include "app/shell/GameListWindow.h"
-#include "app/shell/GameRegistry.h"
+#include "framework/GameRegistry.h"
 #include "app/shell/HelpViewer.h"
 #include "app/shell/StatsDrawer.h"
 #include "app/shell/TipoftheDay.h"
@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
-#include <QHash>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QScreen>
@@ -29,16 +28,6 @@
 #include "settings/SoundManager.h"
 #include "settings/SupportFolder.h"
 
-namespace {
-
-QHash<int, SolitaireWindow::GameFactory>& registry() {
-  static QHash<int, SolitaireWindow::GameFactory> games;
-  return games;
-}
-
-
-}  // namespace
-
 SolitaireWindow::SolitaireWindow() = default;
 
 SolitaireWindow::~SolitaireWindow() {
@@ -49,10 +38,6 @@ SolitaireWindow::~SolitaireWindow() {
   delete mainWindow_;
   CardPile::cleanup();
 }
-
-void SolitaireWindow::registerGame(int row, GameFactory factory) { registry().insert(row, std::move(factory)); }
-
-SolitaireWindow::GameFactory SolitaireWindow::gameForRow(int row) { return registry().value(row); }
 
 // ---------------------------------------------------------------------------
 // Paths
@@ -138,7 +123,7 @@ void SolitaireWindow::applicationDidFinishLaunching() {
   OpenIniFile(iniFile());
   int row = ReadInt(Preferences::kSection, "LastGame", -1);
   CloseIniFile();
-  if (row >= 0 && row < numGames && gameForRow(row)) {
+  if (row >= 0 && row < numGames && GameRegistry::isAvailable(row)) {
     if (listWindow_) listWindow_->selectRow(row);
     if (listWindow_)
       gameSelectClick(static_cast<QObject*>(nullptr));
@@ -182,7 +167,7 @@ void SolitaireWindow::gameSelectClick(int row) {
     return;
   }
   // A game not built yet says so and leaves the open game as it is.
-  if (row >= 0 && row < numGames && listWindow_ && !gameForRow(row)) {
+  if (row >= 0 && row < numGames && listWindow_ && !GameRegistry::isAvailable(row)) {
     listWindow_->showNotAvailable(row);
     listWindow_->selectRow(lastSelectedRow);
     return;
@@ -209,13 +194,9 @@ void SolitaireWindow::gameSelectClick(int row) {
       if (const GameRegistryRow* entry = GameRegistry::row(row); entry && listWindow_->statsDrawer())
         listWindow_->statsDrawer()->setCurrentStats(entry->statsIndex);
     }
-    if (GameFactory make = gameForRow(row)) {
+    if (GameRegistry::isAvailable(row)) {
       currentGame = row;
-      GameWindowController* game = make();
-      if (game && game->initFrom(this))
-        gameWindow = game;
-      else
-        delete game;
+      gameWindow = GameRegistry::makeGame(row, this);
     }
   }
   lastSelectedRow = row;

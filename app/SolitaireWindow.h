@@ -70,10 +70,6 @@ class SolitaireWindow : public QObject, public GameHost {
   QString findSystemFolderType(int folderType, int domain);
 
   // ---- Opening games ----
-  using GameFactory = std::function<GameWindowController*()>;
-  // The game list's registry: which game class a list row opens.
-  static void registerGame(int row, GameFactory factory);
-  static GameFactory gameForRow(int row);
   // Opens the game of a list row (0-29): an open game of that row is brought
   // to the front; another open game is closed first (then closeSettleDelay
   // passes); the card faces are rendered again when the card size changed.

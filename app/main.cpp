@@ -2,39 +2,10 @@
 #include <QApplication>
 
 #include "app/SolitaireWindow.h"
-#include "app/shell/GameRegistry.h"
-#include "games/klondike/AustralianPatience.h"
-#include "games/klondike/Canfield.h"
-#include "games/klondike/DoubleKlondike.h"
-#include "games/klondike/DoubleYukon.h"
-#include "games/klondike/Klondike.h"
-#include "games/klondike/RussianSolitaire.h"
-#include "games/klondike/Yukon.h"
+#include "games/AllGames.h"
 #include "platform/Beep.h"
 #include "platform/QuitSignals.h"
 #include "settings/PreferencesDialog.h"
-
-namespace {
-
-// Makes a game class available under its list row.
-template <class Game>
-void addGame(const char* className) {
-  GameRegistry::registerGameClass<Game>(className);
-  int row = GameRegistry::rowOfClass(QString::fromLatin1(className));
-  if (row >= 0) SolitaireWindow::registerGame(row, [] { return static_cast<GameWindowController*>(new Game); });
-}
-
-void registerGames() {
-  addGame<AustralianPatience>("AustralianPatience");
-  addGame<Canfield>("Canfield");
-  addGame<DoubleKlondike>("DoubleKlondike");
-  addGame<DoubleYukon>("DoubleYukon");
-  addGame<Klondike>("Klondike");
-  addGame<RussianSolitaire>("RussianSolitaire");
-  addGame<Yukon>("Yukon");
-}
-
-}  // namespace
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -43,7 +14,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationDisplayName("Cardolino!");
   platform::setBeepHandler(&QApplication::beep);
   installPreferencesDialog();
-  registerGames();
+  registerAllGames();
 
   SolitaireWindow controller;
   // A termination signal or the session's end takes the road of Quit, so

@@ -94,3 +94,17 @@ function(cardolino_add_benchmark name)
   add_dependencies(bench_${name} cardolino_bundle)
   add_dependencies(benchmarks bench_${name})
 endfunction()
+
+# cardolino_game_family(name STEMS ... [LIBS ...]): the library of one family of
+# games: every header and source of the folder whose name starts with one of
+# the stems ("FreeCell" takes FreeCell.cpp, FreeCellGames.cpp ...). New files
+# are picked up at the next build.
+function(cardolino_game_family name)
+  cmake_parse_arguments(ARG "" "" "STEMS;LIBS" ${ARGN})
+  set(patterns)
+  foreach(stem ${ARG_STEMS})
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${stem}*.h ${CMAKE_CURRENT_SOURCE_DIR}/${stem}*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
+  cardolino_library(${name} SOURCES ${sources} LIBS cardolino_games_shared cardolino_framework ${ARG_LIBS})
+endfunction()

@@ -27,6 +27,7 @@
 
 #include "cards/Card.h"
 #include "cards/DeckGenerators.h"
+#include "framework/GameRegistry.h"
 #include "framework/SavedGameFile.h"
 #include "framework/Statistics.h"
 #include "platform/Bundle.h"
@@ -60,15 +61,6 @@ GameWindowController::HelpViewer& helpViewer() {
 
 Preferences* prefs() { return Preferences::sharedPreferences(); }
 SoundManager* sounds() { return SoundManager::sharedManager(); }
-
-// A localized format with one "%i" (or "%d") filled in.
-QString formatNumber(const QString& format, int value) {
-  QString text = format;
-  int at = text.indexOf(QLatin1String("%i"));
-  if (at < 0) at = text.indexOf(QLatin1String("%d"));
-  if (at >= 0) text.replace(at, 2, QString::number(value));
-  return text;
-}
 
 QString frameKey(const QString& name) { return QStringLiteral("WindowFrames/") + name; }
 
@@ -1032,13 +1024,13 @@ CardPtr GameWindowController::dealCardTo(CardPileView* to, bool faceUp, bool ani
 // Score and win
 
 int GameWindowController::score(bool reset) {
-  if (gameNumberField) gameNumberField->setText(formatNumber(L("Game #%i"), gameNumber));
+  if (gameNumberField) gameNumberField->setText(platform::formatNumber(L("Game #%i"), gameNumber));
   totalCount = reset ? 0 : scoreCount();
   if (scoreField) {
     if (prefs()->getVegasScoring())
-      scoreField->setText(formatNumber(L("Score: $%i"), vegasScore + 5 * totalCount - winningScore));
+      scoreField->setText(platform::formatNumber(L("Score: $%i"), vegasScore + 5 * totalCount - winningScore));
     else
-      scoreField->setText(formatNumber(L("Score: %i"), totalCount));
+      scoreField->setText(platform::formatNumber(L("Score: %i"), totalCount));
   }
   return totalCount;
 }
@@ -1114,7 +1106,10 @@ void GameWindowController::statsClick(QObject* sender) {
   gameSelectWindow->showStatsFromGameWindow(variant.isEmpty() ? gameName : variant);
 }
 
-QString GameWindowController::helpPage() const { return QString(); }
+QString GameWindowController::helpPage() const {
+  const GameRegistryRow* row = GameRegistry::row(GameRegistry::rowOfName(gameName));
+  return row ? QString::fromLatin1(row->helpPage) : QString();
+}
 
 void GameWindowController::helpClick(QObject* sender) {
   (void)sender;

@@ -296,7 +296,8 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
   virtual void autoPlayClick(QObject* sender);
   virtual void autoplay();
   virtual void setHintText();
-  // The game's help page ("klondike.html").
+  // The game's help page: its row's page in the game registry
+  // ("klondike.html"), found by gameName.
   virtual QString helpPage() const;
   // The "Shuffle Remaining" menu item (games that reshuffle).
   virtual void shuffleRemaining(QObject* sender);

@@ -30,4 +30,12 @@ QString localizedString(const QString& key) {
   return it == table.end() || it->isEmpty() ? key : *it;
 }
 
+QString formatNumber(const QString& format, int value) {
+  QString text = format;
+  int at = text.indexOf(QLatin1String("%i"));
+  if (at < 0) at = text.indexOf(QLatin1String("%d"));
+  if (at >= 0) text.replace(at, 2, QString::number(value));
+  return text;
+}
+
 }  // namespace platform

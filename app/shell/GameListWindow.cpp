@@ -17,7 +17,7 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
-#include "app/shell/GameRegistry.h"
+#include "framework/GameRegistry.h"
 #include "app/shell/HelpViewer.h"
 #include "app/shell/Info.h"
 #include "app/shell/StatsDrawer.h"

@@ -1,6 +1,5 @@
 #include "games/klondike/AustralianPatience.h"
 
-
 #include "cards/Card.h"
 #include "cards/CardUndo.h"
 #include "settings/Preferences.h"
@@ -13,8 +12,6 @@ GameWindowController* AustralianPatience::initFrom(GameHost* host) {
   winningScore = 52;
   return initWithWindowLayout(QStringLiteral("AustralianPatience"));
 }
-
-QString AustralianPatience::helpPage() const { return QStringLiteral("au_patience.html"); }
 
 QString AustralianPatience::variantSection() const { return QString(); }
 
@@ -142,5 +139,3 @@ void AustralianPatience::redoMove(QObject* sender) {
   setHintText();
   score(false);
 }
-
-GameWindowController* createAustralianPatience(GameHost* host) { return openGameWindow<AustralianPatience>(host); }

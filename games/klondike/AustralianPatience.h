@@ -57,11 +57,6 @@ class AustralianPatience : public Klondike {
   // ---- Statistics, help ----
   // No variant: everything is recorded and shown in "Australian Patience".
   QString variantSection() const override;
-  QString helpPage() const override;
 };
 
 class GameHost;
-// Makes an open Australian Patience game for the host: its window is on
-// screen with a dealt or restored table. nullptr when its window layout
-// cannot be loaded.
-GameWindowController* createAustralianPatience(GameHost* host);

@@ -48,12 +48,6 @@ GameWindowController* Canfield::initFrom(GameHost* host) {
   return initWithWindowLayout(QStringLiteral("Canfield"));
 }
 
-GameWindowController* createCanfield(GameHost* host) { return openGameWindow<Canfield>(host); }
-
-void registerCanfieldGame(const std::function<bool(const QString& className, CanfieldGameCreator creator)>& registerGame) {
-  if (registerGame) registerGame(QStringLiteral("Canfield"), [] { return static_cast<GameWindowController*>(new Canfield()); });
-}
-
 // ---------------------------------------------------------------------------
 // Window set-up and options
 
@@ -207,10 +201,7 @@ void Canfield::setHintText() {
   const int count = stockPile->cardPile()->cardCount();
   stockPile->setToolTip(QString::number(count));
   if (stockField) {
-    QString text = L("Stock: %i");
-    const int at = text.indexOf(QLatin1String("%i"));
-    if (at >= 0) text.replace(at, 2, QString::number(count));
-    stockField->setText(text);
+    stockField->setText(L("Stock: %i", count));
   }
   const bool bare = count == 0 && (!discardPile || discardPile->cardPile()->cardCount() == 0);
   if (bare) {

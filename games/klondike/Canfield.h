@@ -68,7 +68,6 @@ class Canfield : public GameWindowController {
   void setReserveOffsets();
   void emptyAllPiles() override;
   QString variantSection() const override;
-  QString helpPage() const override { return QStringLiteral("canfield.html"); }
 
   // ---- Saved game ----
   void customSaveGame(SaveWriter& file, int tag) override;
@@ -111,12 +110,3 @@ class Canfield : public GameWindowController {
 
   bool quietDeal_ = false;
 };
-
-// The game list's maker of a Canfield window for its host (the application
-// controller): the game on screen, or nullptr when its window cannot open.
-GameWindowController* createCanfield(GameHost* host);
-
-// Hands the maker of Canfield to a game registry by class name ("Canfield");
-// the registry sends the new controller initFrom with its host.
-using CanfieldGameCreator = std::function<GameWindowController*()>;
-void registerCanfieldGame(const std::function<bool(const QString& className, CanfieldGameCreator creator)>& registerGame);

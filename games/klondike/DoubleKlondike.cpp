@@ -16,8 +16,6 @@ GameWindowController* DoubleKlondike::initFrom(GameHost* host) {
   return initWithWindowLayout(QStringLiteral("DoubleKlondike"));
 }
 
-QString DoubleKlondike::helpPage() const { return QStringLiteral("dbl_klondike.html"); }
-
 QString DoubleKlondike::variantSection() const {
   return numDraw == 1 ? QStringLiteral("DblKlondikeDrawOne") : QStringLiteral("DblKlondikeDrawThree");
 }
@@ -134,5 +132,3 @@ bool DoubleKlondike::customRestoreGame(SaveReader& file) {
   if (file.readInt(passes)) passCount = std::max(0, passes);
   return true;
 }
-
-GameWindowController* createDoubleKlondike(GameHost* host) { return openGameWindow<DoubleKlondike>(host); }

@@ -48,7 +48,6 @@ class DoubleKlondike : public Klondike {
 
   // ---- Statistics, help ----
   QString variantSection() const override;
-  QString helpPage() const override;
 
   // ---- Undo and redo ----
   // The mirror of undo over the history's redo operations. The history
@@ -67,7 +66,3 @@ class DoubleKlondike : public Klondike {
 };
 
 class GameHost;
-// Makes an open Double Klondike game for the host: its window is on screen
-// with a dealt or restored table. nullptr when its window layout cannot be
-// loaded.
-GameWindowController* createDoubleKlondike(GameHost* host);

@@ -8,8 +8,6 @@ GameWindowController* DoubleYukon::initFrom(GameHost* host) {
   return initWithWindowLayout(QStringLiteral("DoubleYukon"));
 }
 
-QString DoubleYukon::helpPage() const { return QStringLiteral("dbl_yukon.html"); }
-
 void DoubleYukon::addDecks(CardPile& pile) {
   pile.addDeck();
   pile.addDeck();
@@ -20,5 +18,3 @@ void DoubleYukon::dealCards(bool animate) {
   for (int row = 0; row < 4; ++row) dealFaceUpRow(0, animate);
   dealFaceUpRow(1, animate);
 }
-
-GameWindowController* createDoubleYukon(GameHost* host) { return openGameWindow<DoubleYukon>(host); }

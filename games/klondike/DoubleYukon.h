@@ -15,9 +15,4 @@ class DoubleYukon : public Yukon {
   // The triangle of ten rows, then five face-up rows over every pile, the
   // last of them leaving out the first pile.
   void dealCards(bool animate) override;
-  QString helpPage() const override;
 };
-
-// Makes an open Double Yukon game for the host, or nullptr when its window
-// layout cannot be loaded.
-GameWindowController* createDoubleYukon(GameHost* host);

@@ -30,8 +30,6 @@ GameWindowController* Klondike::initFrom(GameHost* host) {
   return initWithWindowLayout(QStringLiteral("Klondike"));
 }
 
-QString Klondike::helpPage() const { return QStringLiteral("klondike.html"); }
-
 QString Klondike::variantSection() const {
   return numDraw == 1 ? QStringLiteral("KlondikeDrawOne") : QStringLiteral("KlondikeDrawThree");
 }
@@ -85,9 +83,7 @@ int Klondike::showStockCount() {
   const int count = stockPile->cardPile()->cardCount();
   stockPile->setToolTip(QString::number(count));
   if (stockField) {
-    QString text = platform::L("Stock: %i");
-    text.replace(QLatin1String("%i"), QString::number(count));
-    stockField->setText(text);
+    stockField->setText(platform::L("Stock: %i", count));
   }
   return count;
 }
@@ -323,10 +319,4 @@ bool Klondike::undoSpecialEntry() {
   discardPile->display();
   undoList->finishUndo();
   return true;
-}
-
-GameWindowController* createKlondike(GameHost* host) { return openGameWindow<Klondike>(host); }
-
-void registerKlondikeGame(const std::function<bool(const QString& className, KlondikeGameCreator creator)>& registerGame) {
-  if (registerGame) registerGame(QStringLiteral("Klondike"), [] { return static_cast<GameWindowController*>(new Klondike()); });
 }

@@ -70,7 +70,6 @@ class Klondike : public GameWindowController {
   // Every pile emptied, the recycle mark off, the saved game deleted.
   void emptyAllPiles() override;
   QString variantSection() const override;
-  QString helpPage() const override;
 
   // ---- Saved game ----
   void customSaveGame(SaveWriter& file, int tag) override;
@@ -121,11 +120,3 @@ class Klondike : public GameWindowController {
 };
 
 class GameHost;
-// Makes an open Klondike game for the host: its window is on screen with a
-// dealt or restored table. nullptr when its window layout cannot be loaded.
-GameWindowController* createKlondike(GameHost* host);
-
-// Hands the game list's registry the maker of Klondike under its class name
-// ("Klondike"); the registry sends the new controller initFrom with its host.
-using KlondikeGameCreator = std::function<GameWindowController*()>;
-void registerKlondikeGame(const std::function<bool(const QString& className, KlondikeGameCreator creator)>& registerGame);

@@ -10,8 +10,6 @@ GameWindowController* RussianSolitaire::initFrom(GameHost* host) {
   return initWithWindowLayout(QStringLiteral("RussianSolitaire"));
 }
 
-QString RussianSolitaire::helpPage() const { return QStringLiteral("russian.html"); }
-
 void RussianSolitaire::tableauTest(CardPile* pile, CardPileView* dest) {
   if (!dragView || !pile || !dest || dest == dragView || pile->cardCount() == 0) return;
   CardPtr bottom = pile->bottomCard();
@@ -20,5 +18,3 @@ void RussianSolitaire::tableauTest(CardPile* pile, CardPileView* dest) {
                    : bottom->value() == CardValueKing;
   if (legal) dragView->setTargetView(dest);
 }
-
-GameWindowController* createRussianSolitaire(GameHost* host) { return openGameWindow<RussianSolitaire>(host); }

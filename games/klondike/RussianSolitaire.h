@@ -13,9 +13,4 @@ class RussianSolitaire : public Yukon {
   GameWindowController* initFrom(GameHost* host) override;
   // One rank lower in the same suit; a King on an empty pile.
   void tableauTest(CardPile* pile, CardPileView* dest) override;
-  QString helpPage() const override;
 };
-
-// Makes an open Russian Solitaire game for the host, or nullptr when its
-// window layout cannot be loaded.
-GameWindowController* createRussianSolitaire(GameHost* host);

@@ -16,8 +16,6 @@ GameWindowController* Yukon::initFrom(GameHost* host) {
   return initWithWindowLayout(QStringLiteral("Yukon"));
 }
 
-QString Yukon::helpPage() const { return QStringLiteral("yukon.html"); }
-
 // ---------------------------------------------------------------------------
 // Deal
 
@@ -123,12 +121,4 @@ void Yukon::autoplay() {
 
 bool Yukon::autoplayAfterWinTest() {
   return std::find(foundation.begin(), foundation.end(), dragView) == foundation.end();
-}
-
-GameWindowController* createYukon(GameHost* host) { return openGameWindow<Yukon>(host); }
-
-void registerYukonGames(const std::function<bool(const QString& className, YukonGameCreator creator)>& registerGame) {
-  registerGame(QStringLiteral("Yukon"), [] { return static_cast<GameWindowController*>(new Yukon()); });
-  registerGame(QStringLiteral("RussianSolitaire"), [] { return static_cast<GameWindowController*>(new RussianSolitaire()); });
-  registerGame(QStringLiteral("DoubleYukon"), [] { return static_cast<GameWindowController*>(new DoubleYukon()); });
 }

@@ -33,7 +33,6 @@ class Yukon : public GameWindowController {
   // The holder shows its cards again.
   void didDeal(bool newDeal) override;
 
-  QString helpPage() const override;
 
   // ---- Moves ----
   int delegateCapabilities() const override;
@@ -61,13 +60,3 @@ class Yukon : public GameWindowController {
   // One face-up card to each pile from firstPile on.
   void dealFaceUpRow(int firstPile, bool animate);
 };
-
-// Makes an open Yukon game for the host: its window is on screen with a
-// dealt or restored table. nullptr when its window layout cannot be loaded.
-GameWindowController* createYukon(GameHost* host);
-
-// Hands the makers of Yukon, Russian Solitaire and Double Yukon to a game
-// registry by class name ("Yukon", "RussianSolitaire", "DoubleYukon"); the
-// registry sends the new controller initFrom with its host.
-using YukonGameCreator = std::function<GameWindowController*()>;
-void registerYukonGames(const std::function<bool(const QString& className, YukonGameCreator creator)>& registerGame);

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "app/shell/GameListWindow.h"
-#include "app/shell/GameRegistry.h"
+#include "framework/GameRegistry.h"
 #include "app/shell/HelpViewer.h"
 #include "app/shell/StatsDrawer.h"
 #include "framework/GameWindowController.h"

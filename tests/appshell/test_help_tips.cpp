@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "app/shell/GameRegistry.h"
+#include "framework/GameRegistry.h"
 #include "app/shell/HelpViewer.h"
 #include "app/shell/Info.h"
 #include "app/shell/TipoftheDay.h"

@@ -10,7 +10,9 @@
 #include <functional>
 
 #include "cards/CardUndo.h"
+#include "framework/GameRegistry.h"
 #include "framework/SavedGameFile.h"
+#include "games/klondike/KlondikeGames.h"
 #include "platform/Bundle.h"
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"
@@ -327,28 +329,19 @@ TEST_F(CanfieldTest, TheReserveBlockIsReadStrictly) {
   }
 }
 
-TEST_F(CanfieldTest, TheGameListMakesCanfieldByItsClassName) {
-  QString registered;
-  CanfieldGameCreator creator;
-  registerCanfieldGame([&](const QString& className, CanfieldGameCreator make) {
-    registered = className;
-    creator = std::move(make);
-    return true;
-  });
-  EXPECT_EQ(registered, "Canfield");
-  ASSERT_TRUE(creator);
-  GameWindowController* made = creator();
+TEST_F(CanfieldTest, TheGameListRegistryOpensCanfield) {
+  GameRegistry::clearRegistrationsForTesting();
+  registerKlondikeGames();
+  const int row = GameRegistry::rowOfClass("Canfield");
+  ASSERT_TRUE(GameRegistry::isAvailable(row));
+  GameWindowController* made = GameRegistry::makeGame(row, host.get());
   ASSERT_NE(dynamic_cast<Canfield*>(made), nullptr);
-  ASSERT_EQ(made->initFrom(host.get()), made);
   opened.push_back(made);
   EXPECT_TRUE(made->window()->isVisible());
-  closeGame(static_cast<Canfield*>(made));
-
-  GameWindowController* direct = createCanfield(host.get());
-  ASSERT_NE(direct, nullptr);
-  opened.push_back(direct);
-  EXPECT_EQ(direct->gameName, "Canfield");
-  EXPECT_EQ(direct->window()->windowTitle(), "Canfield");
+  EXPECT_EQ(made->gameName, "Canfield");
+  EXPECT_EQ(made->window()->windowTitle(), "Canfield");
+  EXPECT_EQ(made->helpPage(), "canfield.html");
+  GameRegistry::clearRegistrationsForTesting();
 }
 
 TEST_F(CanfieldTest, BothLayoutsHoldEveryOutletAtTheirCardSize) {

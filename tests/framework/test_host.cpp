@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "app/SolitaireWindow.h"
+#include "framework/GameRegistry.h"
 #include "app/shell/GameListWindow.h"
 #include "tests/framework/FrameworkFixture.h"
 
@@ -28,15 +29,15 @@ class HostTest : public FrameworkTest {
  protected:
   void SetUp() override {
     FrameworkTest::SetUp();
-    SolitaireWindow::registerGame(kTestRow, [] { return new TestGame(); });
-    SolitaireWindow::registerGame(kOtherRow, [] { return new WideTestGame(); });
+    GameRegistry::clearRegistrationsForTesting();
+    GameRegistry::registerGameClass<TestGame>(GameRegistry::row(kTestRow)->className);
+    GameRegistry::registerGameClass<WideTestGame>(GameRegistry::row(kOtherRow)->className);
     app = std::make_unique<RecordingApp>();
     app->awakeFromNib();
   }
   void TearDown() override {
     app.reset();
-    SolitaireWindow::registerGame(kTestRow, nullptr);
-    SolitaireWindow::registerGame(kOtherRow, nullptr);
+    GameRegistry::clearRegistrationsForTesting();
     FrameworkTest::TearDown();
   }
   TestGame* game() const { return dynamic_cast<TestGame*>(app->gameWindow.data()); }
@@ -207,7 +208,7 @@ TEST_F(HostTest, AGameNotBuiltYetLeavesTheOpenGameAlone) {
   TestGame* open = game();
   ASSERT_NE(open, nullptr);
   constexpr int kUnbuiltRow = 0;
-  ASSERT_FALSE(SolitaireWindow::gameForRow(kUnbuiltRow));
+  ASSERT_FALSE(GameRegistry::isAvailable(kUnbuiltRow));
   // The "not available yet" box is closed as soon as it shows.
   QTimer::singleShot(0, [] {
     for (QWidget* w : QApplication::topLevelWidgets())

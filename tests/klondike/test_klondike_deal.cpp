@@ -12,7 +12,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/shell/GameRegistry.h"
+#include "framework/GameRegistry.h"
+#include "games/klondike/KlondikeGames.h"
 #include "framework/SavedGameFile.h"
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"
@@ -346,21 +347,16 @@ TEST_F(KlondikeTest, AbandonedDealIsRecordedAsLostInBothSections) {
   EXPECT_EQ(stats("KlondikeDrawOne").gamesAttempted, 0);
 }
 
-TEST_F(KlondikeTest, MakerAndGameListRegistryOpenKlondike) {
-  GameWindowController* made = createKlondike(host.get());
-  ASSERT_NE(made, nullptr);
-  opened.push_back(made);
-  EXPECT_TRUE(made->window()->isVisible());
-  closeGame(static_cast<Klondike*>(made));
-
+TEST_F(KlondikeTest, TheGameListRegistryOpensKlondike) {
   GameRegistry::clearRegistrationsForTesting();
-  registerKlondikeGame(&GameRegistry::registerGame);
+  registerKlondikeGames();
   const int row = GameRegistry::rowOfClass("Klondike");
   ASSERT_TRUE(GameRegistry::isAvailable(row));
   GameWindowController* game = GameRegistry::makeGame(row, host.get());
   ASSERT_NE(game, nullptr);
   opened.push_back(game);
   EXPECT_NE(dynamic_cast<Klondike*>(game), nullptr);
+  EXPECT_TRUE(game->window()->isVisible());
   EXPECT_EQ(game->gameName, QString::fromLatin1(GameRegistry::row(row)->name));
   EXPECT_EQ(game->helpPage(), QString::fromLatin1(GameRegistry::row(row)->helpPage));
 }

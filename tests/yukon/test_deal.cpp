@@ -9,7 +9,8 @@
 #include <climits>
 #include <set>
 
-#include "app/shell/GameRegistry.h"
+#include "framework/GameRegistry.h"
+#include "games/klondike/KlondikeGames.h"
 #include "settings/Preferences.h"
 #include "tests/yukon/GameTraits.h"
 #include "views/CardPileView.h"
@@ -199,45 +200,17 @@ TYPED_TEST(YukonFamily, TheSameGameNumberGivesTheSameDeal) {
   EXPECT_NE(TestFixture::describeTable(first), TestFixture::describeTable(second));
 }
 
-TEST_F(YukonTest, MakersOpenEachGameForTheHostAndRegisterByClassName) {
-  // The makers of the three games, as the game list uses them.
-  QStringList names;
-  std::vector<YukonGameCreator> creators;
-  registerYukonGames([&](const QString& className, YukonGameCreator creator) {
-    names << className;
-    creators.push_back(std::move(creator));
-    return true;
-  });
-  ASSERT_EQ(names, (QStringList{"Yukon", "RussianSolitaire", "DoubleYukon"}));
-  const char* gameNames[] = {"Yukon", "Russian Solitaire", "Double Yukon"};
-  for (std::size_t i = 0; i < creators.size(); ++i) {
-    GameWindowController* game = creators[i]();
-    ASSERT_NE(game, nullptr);
-    EXPECT_EQ(game->metaObject()->className(), names[static_cast<int>(i)]);
-    opened.push_back(game);
-    ASSERT_EQ(game->initFrom(host.get()), game);
-    EXPECT_EQ(game->gameName, gameNames[i]);
-    EXPECT_TRUE(game->window()->isVisible());
-  }
-
-  GameWindowController* made[] = {createYukon(host.get()), createRussianSolitaire(host.get()),
-                                  createDoubleYukon(host.get())};
-  for (std::size_t i = 0; i < 3; ++i) {
-    ASSERT_NE(made[i], nullptr);
-    opened.push_back(made[i]);
-    EXPECT_EQ(made[i]->gameName, gameNames[i]);
-    EXPECT_EQ(made[i]->window()->objectName(), names[static_cast<int>(i)]);
-  }
-}
-
 TEST_F(YukonTest, TheGameListsRegistryOpensEachGame) {
-  registerYukonGames(&GameRegistry::registerGame);
+  GameRegistry::clearRegistrationsForTesting();
+  registerKlondikeGames();
   for (const char* className : {"Yukon", "RussianSolitaire", "DoubleYukon"}) {
     const int row = GameRegistry::rowOfClass(className);
     ASSERT_TRUE(GameRegistry::isAvailable(row)) << className;
     GameWindowController* game = GameRegistry::makeGame(row, host.get());
     ASSERT_NE(game, nullptr) << className;
     opened.push_back(game);
+    EXPECT_STREQ(game->metaObject()->className(), className);
+    EXPECT_TRUE(game->window()->isVisible());
     // The registry's display name is the game's own name.
     EXPECT_EQ(game->gameName, GameRegistry::row(row)->name);
     EXPECT_EQ(game->helpPage(), GameRegistry::row(row)->helpPage);

@@ -1,4 +1,4 @@
-#include "app/shell/GameRegistry.h"
+#include "framework/GameRegistry.h"
 
 #include <QHash>
 

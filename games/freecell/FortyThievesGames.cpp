@@ -1,0 +1,5 @@
+#include "games/freecell/FortyThievesGames.h"
+
+#include "framework/GameRegistry.h"
+
+void registerFortyThievesGames() {}

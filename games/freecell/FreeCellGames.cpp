@@ -1,0 +1,5 @@
+#include "games/freecell/FreeCellGames.h"
+
+#include "framework/GameRegistry.h"
+
+void registerFreeCellGames() {}

@@ -1,0 +1,5 @@
+#include "games/pyramid/PyramidGames.h"
+
+#include "framework/GameRegistry.h"
+
+void registerPyramidGames() {}

@@ -1,0 +1,5 @@
+#include "games/queenofitaly/QueenofItalyGames.h"
+
+#include "framework/GameRegistry.h"
+
+void registerQueenofItalyGames() {}

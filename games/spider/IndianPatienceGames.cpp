@@ -1,0 +1,5 @@
+#include "games/spider/IndianPatienceGames.h"
+
+#include "framework/GameRegistry.h"
+
+void registerIndianPatienceGames() {}

@@ -1,0 +1,5 @@
+#include "games/spider/ScorpionGames.h"
+
+#include "framework/GameRegistry.h"
+
+void registerScorpionGames() {}

@@ -1,0 +1,5 @@
+#include "games/spider/SpiderGames.h"
+
+#include "framework/GameRegistry.h"
+
+void registerSpiderGames() {}

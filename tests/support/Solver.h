@@ -1,0 +1,83 @@
+#pragma once
+// The solver core of the game tests: a bounded depth-first search over the
+// positions of a game, with a move generator of the game's own. The tests
+// use it to find a winnable deal and the moves that win it, then replay
+// those moves with real mouse events through the game's pile views.
+//
+// A game supplies a Rules type with
+//   using State = ...;  using Move = ...;
+//   std::vector<Move> moves(const State&) const;    // most promising first
+//   State apply(const State&, const Move&) const;
+//   bool won(const State&) const;
+//   std::string key(const State&) const;            // equal for equal positions
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace gametest {
+
+struct SearchResult {
+  bool solved = false;
+  int nodes = 0;  // positions visited
+};
+
+template <class Rules>
+class Solver {
+ public:
+  using State = typename Rules::State;
+  using Move = typename Rules::Move;
+
+  Solver(const Rules& rules, int nodeLimit) : rules_(rules), nodeLimit_(nodeLimit) {}
+
+  // The moves that win from `start` (empty and result.solved false when no
+  // win was found within the node limit).
+  std::vector<Move> solve(const State& start, SearchResult* result = nullptr) {
+    seen_.clear();
+    path_.clear();
+    nodes_ = 0;
+    const bool solved = search(start);
+    if (result) *result = SearchResult{solved, nodes_};
+    return solved ? path_ : std::vector<Move>{};
+  }
+
+ private:
+  bool search(const State& state) {
+    if (rules_.won(state)) return true;
+    if (nodes_ >= nodeLimit_) return false;
+    if (!seen_.insert(rules_.key(state)).second) return false;
+    ++nodes_;
+    for (const Move& move : rules_.moves(state)) {
+      path_.push_back(move);
+      if (search(rules_.apply(state, move))) return true;
+      path_.pop_back();
+      if (nodes_ >= nodeLimit_) return false;
+    }
+    return false;
+  }
+
+  const Rules& rules_;
+  int nodeLimit_;
+  int nodes_ = 0;
+  std::unordered_set<std::string> seen_;
+  std::vector<Move> path_;
+};
+
+// Tries the deals first, first + 1 ... (at most `tries`) and answers the
+// first number the solver wins with its moves; `stateOf` makes the start
+// position of a deal number. -1 when none was won.
+template <class Rules, class StateOf>
+int findWinnableDeal(const Rules& rules, StateOf stateOf, int first, int tries, int nodeLimit,
+                     std::vector<typename Rules::Move>* moves) {
+  for (int number = first; number < first + tries; ++number) {
+    Solver<Rules> solver(rules, nodeLimit);
+    SearchResult result;
+    std::vector<typename Rules::Move> found = solver.solve(stateOf(number), &result);
+    if (result.solved) {
+      if (moves) *moves = std::move(found);
+      return number;
+    }
+  }
+  return -1;
+}
+
+}  // namespace gametest
