@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "framework/SavedGameFile.h"
+#include "games/shared/GameRules.h"
+#include "games/shared/StockWaste.h"
 #include "platform/Strings.h"
 #include "settings/IniStore.h"
 #include "settings/Preferences.h"
@@ -119,22 +121,14 @@ void Canfield::setNumToDraw(QObject* sender) {
     discardPile->setMaxVisibleCards(numDraw);
     discardPile->display();
   }
-  const char* path = iniFile();
-  OpenIniFile(path);
-  WriteInt(gameName.toUtf8().constData(), "Draw", numDraw);
-  if (*path) WriteIniFile(path);
-  CloseIniFile();
+  writeGameOption(*this, "Draw", numDraw);
 }
 
 void Canfield::superiorClick(QObject* sender) {
   (void)sender;
-  const char* path = iniFile();
-  OpenIniFile(path);
   superiorRules = !superiorRules;
   if (superiorButton) superiorButton->setChecked(superiorRules);
-  WriteBool(gameName.toUtf8().constData(), "Superior", superiorRules);
-  if (*path) WriteIniFile(path);
-  CloseIniFile();
+  writeGameOption(*this, "Superior", superiorRules);
   setReserveOffsets();
   if (reservePile) reservePile->display();
 }
@@ -198,11 +192,7 @@ void Canfield::setFoundationLabels(bool quiet) {
 
 void Canfield::setHintText() {
   if (!stockPile) return;
-  const int count = stockPile->cardPile()->cardCount();
-  stockPile->setToolTip(QString::number(count));
-  if (stockField) {
-    stockField->setText(L("Stock: %i", count));
-  }
+  const int count = stockwaste::showCount(*this, stockField);
   const bool bare = count == 0 && (!discardPile || discardPile->cardPile()->cardCount() == 0);
   if (bare) {
     stockPile->setShowRecycle(false);
@@ -292,38 +282,9 @@ void Canfield::clickedCard(const CardPtr& card, CardPileView* in) {
   if (drawButton) drawButton->setEnabled(false);
   if (superiorButton) superiorButton->setEnabled(false);
 
-  CardPile* stock = stockPile->cardPile();
-  CardPile* waste = discardPile->cardPile();
-  if (stock->cardCount() == 0) {
-    // A new pass: the waste turned over becomes the stock.
-    stock->addPile(*waste);
-    undoList->addUndoPile(discardPile, stockPile, waste);
-    stock->flip();
-    waste->empty();
-    stockPile->display();
-    discardPile->display();
-  }
-
-  CardPile turned;
-  for (int i = 0; i < numDraw; ++i) {
-    CardPtr next = stock->dealTopCard();
-    if (!next) continue;
-    if (turned.cardCount() == 0) moveCount += 1;
-    next->setFaceUp(true);
-    waste->addCard(next);
-    turned.addCard(next);
-    if (i == numDraw - 1 && prefs()->getDoAnimation()) {
-      stockPile->update();
-      animateDealtCard(next, stockPile, discardPile);
-      discardPile->display();
-    }
-  }
-  if (turned.cardCount() > 0) {
-    undoList->addUndoPile(stockPile, discardPile, turned);
-    stockPile->display();
-    discardPile->display();
-    sounds()->playStockSound();
-  }
+  // A new pass: the waste turned over becomes the stock.
+  if (stockPile->cardPile()->cardCount() == 0) stockwaste::recycle(*this);
+  if (stockwaste::turnCards(*this, numDraw) > 0) moveCount += 1;
   setHintText();
   autoplay();
 }
@@ -444,23 +405,4 @@ void Canfield::autoplay() {
 
 bool Canfield::autoplayAfterWinTest() { return !isFoundation(dragView); }
 
-bool Canfield::undoSpecialEntry() {
-  UndoPileView* source = undoList->sourceView();
-  UndoPileView* target = undoList->targetView();
-  CardPile* cards = undoList->undoPile();
-  if (!source || !target || !cards) return false;
-  if (source == stockPile && target == discardPile) {
-    // A draw: the turned cards go back face down, the first turned on top.
-    cards->flip();
-  } else if (source == discardPile && target == stockPile) {
-    // A recycle: the cards go back face up onto the waste in their order.
-    for (const CardPtr& card : cards->cards()) card->setFaceUp(true);
-  } else {
-    return false;
-  }
-  undoList->undo();
-  source->display();
-  target->display();
-  undoList->finishUndo();
-  return true;
-}
+bool Canfield::undoSpecialEntry() { return stockwaste::undoEntry(*this) != stockwaste::Undone::None; }

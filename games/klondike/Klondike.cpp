@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "framework/SavedGameFile.h"
+#include "games/shared/GameRules.h"
+#include "games/shared/StockWaste.h"
 #include "platform/Strings.h"
 #include "settings/IniStore.h"
 #include "settings/Preferences.h"
@@ -70,23 +72,12 @@ void Klondike::setStockOffsets() {
 void Klondike::setNumToDraw(QObject* sender) {
   (void)sender;
   if (!drawButton) return;
-  const char* path = iniFile();
-  OpenIniFile(path);
   numDraw = drawButton->currentIndex() == 0 ? 1 : 3;
   if (discardPile) discardPile->setMaxVisibleCards(numDraw);
-  WriteInt(gameName.toUtf8().constData(), "Draw", numDraw);
-  if (*path) WriteIniFile(path);
-  CloseIniFile();
+  writeGameOption(*this, "Draw", numDraw);
 }
 
-int Klondike::showStockCount() {
-  const int count = stockPile->cardPile()->cardCount();
-  stockPile->setToolTip(QString::number(count));
-  if (stockField) {
-    stockField->setText(platform::L("Stock: %i", count));
-  }
-  return count;
-}
+int Klondike::showStockCount() { return stockwaste::showCount(*this, stockField); }
 
 void Klondike::setHintText() {
   if (!stockPile) return;
@@ -174,41 +165,14 @@ void Klondike::clickedCard(const CardPtr& card, CardPileView* in) {
 }
 
 bool Klondike::recycleWaste() {
-  CardPile* stock = stockPile->cardPile();
-  CardPile* waste = discardPile->cardPile();
-  stock->addPile(*waste);
-  undoList->addUndoPile(discardPile, stockPile, waste);
-  // The card that lay at the bottom of the waste is the next one drawn.
-  stock->flip();
-  waste->empty();
-  discardPile->display();
-  stockPile->display();
+  stockwaste::recycle(*this);
   return true;
 }
 
 void Klondike::drawFromStock() {
-  const bool animate = prefs()->getDoAnimation();
-  CardPile drawn;
   // A hand-edited draw count larger than the stock draws what the stock
   // holds and stops.
-  for (int i = 0; i < numDraw; ++i) {
-    CardPtr card = stockPile->cardPile()->dealTopCard();
-    if (!card) break;
-    if (i == 0) moveCount += 1;
-    card->setFaceUp(true);
-    discardPile->cardPile()->addCard(card);
-    // Only the last card of a full draw flies.
-    if (i == numDraw - 1 && animate) {
-      animateDealtCard(card, stockPile, discardPile);
-      discardPile->display();
-    }
-    drawn.addCard(card);
-  }
-  if (drawn.cardCount() == 0) return;
-  undoList->addUndoPile(stockPile, discardPile, drawn);
-  stockPile->display();
-  discardPile->display();
-  sounds()->playStockSound();
+  if (stockwaste::turnCards(*this, numDraw) > 0) moveCount += 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -298,25 +262,7 @@ bool Klondike::autoplayAfterWinTest() {
 // Undo
 
 bool Klondike::undoSpecialEntry() {
-  UndoPileView* source = undoList->sourceView();
-  UndoPileView* target = undoList->targetView();
-  if (!source || !target || !stockPile || !discardPile) return false;
-  if (source == stockPile && target == discardPile) {
-    // A draw: back onto the stock face down, the first card drawn on top.
-    if (CardPile* cards = undoList->undoPile()) cards->flip();
-    undoList->undo();
-  } else if (source == discardPile && target == stockPile) {
-    // A recycle: back onto the waste face up, in the order it lay.
-    if (CardPile* cards = undoList->undoPile()) {
-      for (const CardPtr& card : cards->cards()) card->setFaceUp(true);
-    }
-    undoList->undo();
-    recycleUndone();
-  } else {
-    return false;
-  }
-  stockPile->display();
-  discardPile->display();
-  undoList->finishUndo();
-  return true;
+  const stockwaste::Undone undone = stockwaste::undoEntry(*this);
+  if (undone == stockwaste::Undone::Recycle) recycleUndone();
+  return undone != stockwaste::Undone::None;
 }

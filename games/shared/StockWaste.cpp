@@ -1,0 +1,86 @@
+#include "games/shared/StockWaste.h"
+
+#include <QLabel>
+
+#include "framework/GameWindowController.h"
+#include "platform/Strings.h"
+#include "settings/Preferences.h"
+#include "settings/SoundManager.h"
+#include "views/CardPileView.h"
+
+namespace stockwaste {
+
+int turnCards(GameWindowController& game, int count) {
+  if (!game.stockPile || !game.discardPile) return 0;
+  CardPile* stock = game.stockPile->cardPile();
+  CardPile* waste = game.discardPile->cardPile();
+  const bool animate = Preferences::sharedPreferences()->getDoAnimation();
+  CardPile turned;
+  for (int i = 0; i < count; ++i) {
+    CardPtr card = stock->dealTopCard();
+    if (!card) break;
+    card->setFaceUp(true);
+    waste->addCard(card);
+    turned.addCard(card);
+    // Only the last card of a full turn flies.
+    if (i == count - 1 && animate) {
+      game.stockPile->update();
+      game.animateDealtCard(card, game.stockPile, game.discardPile);
+      game.discardPile->display();
+    }
+  }
+  if (turned.cardCount() == 0) return 0;
+  game.undoList->addUndoPile(game.stockPile, game.discardPile, turned);
+  game.stockPile->display();
+  game.discardPile->display();
+  SoundManager::sharedManager()->playStockSound();
+  return turned.cardCount();
+}
+
+bool recycle(GameWindowController& game) {
+  if (!game.stockPile || !game.discardPile) return false;
+  CardPile* stock = game.stockPile->cardPile();
+  CardPile* waste = game.discardPile->cardPile();
+  const bool any = waste->cardCount() > 0;
+  stock->addPile(*waste);
+  game.undoList->addUndoPile(game.discardPile, game.stockPile, waste);
+  stock->flip();
+  waste->empty();
+  game.discardPile->display();
+  game.stockPile->display();
+  return any;
+}
+
+Undone undoEntry(GameWindowController& game) {
+  CardUndo* history = game.undoList.get();
+  if (!history || !game.stockPile || !game.discardPile) return Undone::None;
+  UndoPileView* source = history->sourceView();
+  UndoPileView* target = history->targetView();
+  CardPile* cards = history->undoPile();
+  if (!cards) return Undone::None;
+  Undone kind = Undone::None;
+  if (source == game.stockPile && target == game.discardPile) {
+    cards->flip();
+    kind = Undone::Turn;
+  } else if (source == game.discardPile && target == game.stockPile) {
+    for (const CardPtr& card : cards->cards()) card->setFaceUp(true);
+    kind = Undone::Recycle;
+  } else {
+    return Undone::None;
+  }
+  history->undo();
+  game.stockPile->display();
+  game.discardPile->display();
+  history->finishUndo();
+  return kind;
+}
+
+int showCount(GameWindowController& game, QLabel* field) {
+  if (!game.stockPile) return 0;
+  const int count = game.stockPile->cardPile()->cardCount();
+  game.stockPile->setToolTip(QString::number(count));
+  if (field) field->setText(platform::L("Stock: %i", count));
+  return count;
+}
+
+}  // namespace stockwaste

@@ -1,0 +1,34 @@
+#pragma once
+// Turning cards from a stock onto a waste and recycling the waste, with their
+// undo entries and the stock count text: the stock mechanics of every game
+// with a stock and a waste (the game's stockPile and discardPile).
+class GameWindowController;
+class QLabel;
+
+namespace stockwaste {
+
+// Turns up to `count` cards face up from the stock onto the waste (what the
+// stock holds when it has fewer); the last card of a full turn flies when
+// animation is on. One undo entry for the cards turned, the stock sound, both
+// piles redrawn. Answers the number of cards turned; counting the move is the
+// caller's.
+int turnCards(GameWindowController& game, int count);
+
+// The waste turned over onto the stock, face down, so that the card that lay
+// at the bottom of the waste is the next one turned; one undo entry (an
+// empty one for an empty waste, so the click still has its step to undo).
+// False when the waste held no card.
+bool recycle(GameWindowController& game);
+
+// The undo of the history's selected entry (after prepareForUndo) when it is
+// a turn or a recycle: the turned cards go back face down onto the stock, the
+// first turned on top; a recycle's cards go back face up onto the waste in
+// their order. Both piles redrawn and the entry finished.
+enum class Undone { None, Turn, Recycle };
+Undone undoEntry(GameWindowController& game);
+
+// The stock's card count in its tool tip and, when a label is given, as
+// "Stock: %i" in it; answers the count (0 without a stock).
+int showCount(GameWindowController& game, QLabel* field);
+
+}  // namespace stockwaste
