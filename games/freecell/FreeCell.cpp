@@ -1,0 +1,251 @@
+#include "games/freecell/FreeCell.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "cards/DeckGenerators.h"
+#include "games/shared/GameRules.h"
+#include "settings/Preferences.h"
+#include "settings/SoundManager.h"
+#include "views/CardPileView.h"
+
+namespace {
+
+SoundManager* sounds() { return SoundManager::sharedManager(); }
+
+// FreeCell's deal: seven passes over the columns; the last one runs out of
+// cards after the fourth column.
+constexpr int kDealPasses = 7;
+
+}  // namespace
+
+GameWindowController* FreeCell::initFrom(GameHost* host) {
+  gameSelectWindow = host;
+  gameName = QStringLiteral("FreeCell");
+  winningScore = 52;
+  return initWithWindowLayout(QStringLiteral("FreeCell"));
+}
+
+// ---------------------------------------------------------------------------
+// Window set-up and the deal
+
+void FreeCell::windowDidLoad() {
+  COUNTS_FOR_CONFIRM = 5;
+  GameWindowController::windowDidLoad();
+}
+
+CardPileView* FreeCell::dealHolder() { return freecell.empty() ? nullptr : freecell.front(); }
+
+void FreeCell::shuffleDeck(CardPile& pile, int number) {
+  if (number <= freeCellShuffleLimit) {
+    set_CS_seed(number);
+    pile.freeCellShuffle();
+  } else {
+    GameWindowController::shuffleDeck(pile, number);
+  }
+}
+
+void FreeCell::deal(bool newDeal, bool firstDeal) {
+  BusyScope busy(this);
+  // While the deck waits in the holder none of its cards shows or answers a
+  // press.
+  if (CardPileView* holder = dealHolder()) holder->setMaxVisibleCards(0);
+  GameWindowController::deal(newDeal, firstDeal);
+}
+
+void FreeCell::dealPass(int count, bool animate) {
+  CardPileView* holder = dealHolder();
+  if (!holder) return;
+  for (int i = 0; i < count && i < numT && holder->cardPile()->cardCount() > 0; ++i)
+    dealCardTo(tableau[static_cast<std::size_t>(i)], true, animate);
+  if (animate) sounds()->playDealSound();
+}
+
+void FreeCell::dealCards(bool animate) {
+  for (int pass = 0; pass < kDealPasses; ++pass) dealPass(numT, animate);
+}
+
+void FreeCell::didDeal(bool newDeal) {
+  (void)newDeal;
+  if (CardPileView* holder = dealHolder()) {
+    holder->setMaxVisibleCards(INT_MAX);
+    holder->display();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Saved game
+
+bool FreeCell::customRestoreGame(SaveReader& file) {
+  (void)file;
+  if (moveCount < 0) return false;
+  for (const CardPileView* view : freecell) {
+    if (view->cardPile()->cardCount() > 1) return false;
+  }
+  auto allFaceUp = [](const std::vector<CardPileView*>& views) {
+    for (const CardPileView* view : views) {
+      for (const CardPtr& card : view->cardPile()->cards())
+        if (!card->faceUp()) return false;
+    }
+    return true;
+  };
+  if (!allFaceUp(tableau) || !allFaceUp(foundation) || !allFaceUp(freecell)) return false;
+  for (const CardPileView* view : foundation) {
+    const CardPile* pile = view->cardPile();
+    for (int i = 0; i < pile->cardCount(); ++i) {
+      const Card& card = *pile->cardAtIndex(i);
+      if (i == 0 ? card.value() != CardValueAce : !rules::upInSuit(card, *pile->cardAtIndex(i - 1))) return false;
+    }
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// The rules of the columns
+
+bool FreeCell::buildsOn(const Card& card, const Card& top) const {
+  return buildInSuit ? rules::downInSuit(card, top) : rules::downAlternate(card, top);
+}
+
+int FreeCell::runLimit(int cells, int columns) const {
+  return emptyColumnsLengthenRuns ? (cells + 1) * (columns + 1) : cells + 1;
+}
+
+int FreeCell::emptyColumnLimit(int cells, int columns) const {
+  return emptyColumnsLengthenRuns ? (cells + 1) * columns : cells + 1;
+}
+
+int FreeCell::emptyFreeCells() const {
+  return static_cast<int>(std::count_if(freecell.begin(), freecell.end(),
+                                        [](const CardPileView* view) { return view->cardPile()->cardCount() == 0; }));
+}
+
+int FreeCell::emptyColumns() const {
+  return static_cast<int>(std::count_if(tableau.begin(), tableau.end(),
+                                        [](const CardPileView* view) { return view->cardPile()->cardCount() == 0; }));
+}
+
+bool FreeCell::isFreeCell(const CardPileView* view) const {
+  return view && std::find(freecell.begin(), freecell.end(), view) != freecell.end();
+}
+
+CardPileView* FreeCell::foundationFor(const CardPtr& card) const {
+  return card ? ::foundationFor(foundation, *card) : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Moves
+
+int FreeCell::delegateCapabilities() const {
+  return GameWindowController::delegateCapabilities() | CardPileDelegateDoubleClickedCard;
+}
+
+bool FreeCell::draggedPile(CardPile* pile, CardPileView* from) {
+  if (isWon || !pile || !from) return false;
+  CardPtr card = from->clickedCard();
+  if (!card || !card->faceUp()) return false;
+  CardPile* source = from->cardPile();
+  const int index = source->indexOfCard(card);
+  const int count = source->cardCount();
+  if (index < 0) return false;
+  // Counted with the source still holding its cards.
+  const int cells = emptyFreeCells();
+  const int columns = emptyColumns();
+  countLimit = emptyColumnLimit(cells, columns);
+  if (from->pileType() == CardPileTypeTableau) {
+    if (index != count - 1) {
+      if (count - index > runLimit(cells, columns)) return false;
+      if (!rules::isRun(*source, index, buildInSuit ? rules::downInSuit : rules::downAlternate)) return false;
+    }
+  } else if (from->pileType() != CardPileTypeFreeCell || index != count - 1) {
+    return false;
+  }
+  for (int i = index; i < count; ++i) pile->addCard(source->cardAtIndex(i));
+  dragView = from;
+  startDrag(pile);
+  return true;
+}
+
+void FreeCell::smartDrag(CardPile* pile) {
+  if (!pile || pile->cardCount() == 0 || !dragView) return;
+  const bool fromFreeCell = isFreeCell(dragView);
+  auto marked = [this] { return dragView->targetView() != nullptr; };
+  if (pile->cardCount() == 1 && pile->bottomCard()->value() == CardValueAce) {
+    for (CardPileView* view : foundation) {
+      foundationTest(pile, view);
+      if (marked()) return;
+    }
+  }
+  for (CardPileView* view : tableau) {
+    if (view->cardPile()->cardCount() == 0) continue;
+    tableauTest(pile, view);
+    if (marked()) return;
+  }
+  for (CardPileView* view : tableau) {
+    tableauTest(pile, view);
+    if (marked()) return;
+  }
+  for (CardPileView* view : foundation) {
+    foundationTest(pile, view);
+    if (marked()) return;
+  }
+  if (!Preferences::sharedPreferences()->getOneClickMoves() || fromFreeCell || pile->cardCount() != 1) return;
+  for (CardPileView* view : freecell) {
+    if (view != dragView && view->cardPile()->cardCount() == 0) {
+      dragView->setTargetView(view);
+      return;
+    }
+  }
+}
+
+void FreeCell::tableauTest(CardPile* pile, CardPileView* dest) {
+  if (!dragView || !pile || !dest || pile->cardCount() == 0) return;
+  const Card& bottom = *pile->bottomCard();
+  CardPtr top = dest->cardPile()->topCard();
+  const bool legal = top ? buildsOn(bottom, *top)
+                         : pile->cardCount() <= countLimit &&
+                               (!kingsOnlyToEmptyColumns || bottom.value() == CardValueKing);
+  markIfLegal(*this, dest, legal);
+}
+
+void FreeCell::clickMove(const CardPtr& card, CardPileView* from, CardPileView* to) {
+  to->cardPile()->addCard(card);
+  from->cardPile()->removeCard(card);
+  from->update();
+  animateCard(card, from, to, true);
+  to->update();
+  if (to->pileType() == CardPileTypeFoundation) sounds()->playAutoplaySound();
+  moveCount += 1;
+  undoList->addUndoCard(from, to, card);
+}
+
+void FreeCell::doubleClickedCard(const CardPtr& card, CardPileView* in) {
+  if (isWon || !card || !in || in->cardPile()->topCard() != card) return;
+  BusyScope busy(this);
+  CardPileView* to = foundationFor(card);
+  if (!to && card->value() != CardValueAce) {
+    for (CardPileView* view : freecell) {
+      if (view->cardPile()->cardCount() == 0) {
+        to = view;
+        break;
+      }
+    }
+  }
+  if (to) clickMove(card, in, to);
+  checkForWin();
+}
+
+void FreeCell::autoplay() {
+  if (!autoPlay || isWon) return;
+  BusyScope busy(this);
+  // Each move ends in the win test, which comes back here: the scan starts
+  // again after every card that went home, and a card that has gone is no
+  // longer its pile's top card. Only cards that fit a foundation are
+  // offered, so a double click never sends one to a free cell from here.
+  auto offer = [this](CardPileView* view) {
+    CardPtr card = view->cardPile()->topCard();
+    if (card && card->faceUp() && foundationFor(card)) doubleClickedCard(card, view);
+  };
+  for (CardPileView* view : freecell) offer(view);
+  for (CardPileView* view : tableau) offer(view);
+}
