@@ -1,0 +1,168 @@
+#include "games/spider/Scorpion.h"
+
+#include "games/shared/GameRules.h"
+#include "settings/Preferences.h"
+#include "settings/SoundManager.h"
+#include "views/CardPileView.h"
+
+namespace {
+
+Preferences* prefs() { return Preferences::sharedPreferences(); }
+SoundManager* sounds() { return SoundManager::sharedManager(); }
+
+}  // namespace
+
+GameWindowController* Scorpion::initFrom(GameHost* host) {
+  gameSelectWindow = host;
+  gameName = QStringLiteral("Scorpion");
+  winningScore = 52;
+  COUNTS_FOR_CONFIRM = 5;
+  return initWithWindowLayout(QStringLiteral("Scorpion"));
+}
+
+// ---------------------------------------------------------------------------
+// Window set-up and the deal
+
+void Scorpion::allocateMemory() {
+  GameWindowController::allocateMemory();
+  if (stockPile) {
+    stockPile->setShowRecycle(false);
+    stockPile->setOffsetX(0.25f, 0.1f);
+  }
+}
+
+void Scorpion::hideStock() {
+  if (stockPile) stockPile->setMaxVisibleCards(0);
+}
+
+void Scorpion::fanStock() {
+  if (!stockPile) return;
+  const float step = Card::getCardSize() == CardSizeSmall ? 4.0f : 6.0f;
+  stockPile->setOffsetX(step, step);
+  stockPile->display();
+}
+
+void Scorpion::didRestoreGame() { fanStock(); }
+
+void Scorpion::endPass(bool animate) {
+  if (!animate) return;
+  if (stockPile && stockPile->maxVisibleCards() > 0) stockPile->display();
+  sounds()->playDealSound();
+}
+
+void Scorpion::dealRows(int rows, int downRows, int downPiles, bool animate) {
+  for (int row = 0; row < rows; ++row) {
+    for (int pile = 0; pile < numT; ++pile) {
+      const bool faceDown = row < downRows && pile < downPiles;
+      dealCardTo(tableau[static_cast<std::size_t>(pile)], !faceDown, animate);
+    }
+    endPass(animate);
+  }
+}
+
+void Scorpion::dealCards(bool animate) { dealRows(7, 3, 4, animate); }
+
+void Scorpion::didDeal(bool newDeal) {
+  (void)newDeal;
+  fanStock();
+}
+
+void Scorpion::setHintText() {
+  if (stockPile) stockPile->setToolTip(QString::number(stockPile->cardPile()->cardCount()));
+}
+
+void Scorpion::emptyAllPiles() {
+  GameWindowController::emptyAllPiles();
+  if (stockPile) stockPile->setOffsetX(0.25f, 0.1f);
+}
+
+// ---------------------------------------------------------------------------
+// Score and win
+
+int Scorpion::scoreCount() {
+  int count = 0;
+  for (const CardPileView* view : tableau) {
+    const CardPile* pile = view->cardPile();
+    const int n = pile->cardCount();
+    if (n == 0) continue;
+    bool complete = true;
+    for (int j = 0; j + 1 < n; ++j) {
+      const CardPtr lower = pile->cardAtIndex(j);
+      const CardPtr upper = pile->cardAtIndex(j + 1);
+      if (!lower->faceUp() || !upper->faceUp()) continue;
+      if (rules::downInSuit(*upper, *lower))
+        count += 1;
+      else
+        complete = false;
+    }
+    const CardPtr bottom = pile->bottomCard();
+    const CardPtr top = pile->topCard();
+    if (complete && bottom->faceUp() && bottom->value() == CardValueKing && top->faceUp() &&
+        top->value() == CardValueAce)
+      count += 1;
+  }
+  return count;
+}
+
+std::vector<CardPileView*> Scorpion::winAnimationPiles() { return tableau; }
+
+// ---------------------------------------------------------------------------
+// Moves
+
+int Scorpion::delegateCapabilities() const {
+  return GameWindowController::delegateCapabilities() | CardPileDelegateClickedCard;
+}
+
+void Scorpion::clickedCard(const CardPtr& card, CardPileView* in) {
+  (void)card;
+  if (isWon || CardPileView::isMouseDisabled() || CardPileView::isDragging()) return;
+  if (!in || !stockPile || in->pileType() != CardPileTypeStock || stockPile->cardPile()->cardCount() == 0) return;
+  BusyScope busy(this);
+  CardPile* stock = stockPile->cardPile();
+  const bool animate = prefs()->getDoAnimation();
+  for (int i = 0; i < kStockPiles && i < numT; ++i) {
+    CardPileView* pile = tableau[static_cast<std::size_t>(i)];
+    CardPtr next = stock->dealTopCard();
+    if (!next) continue;
+    next->setFaceUp(true);
+    pile->cardPile()->addCard(next);
+    undoList->addUndoCard(stockPile, pile, next);
+    if (animate) animateDealtCard(next, stockPile, pile);
+    pile->update();
+  }
+  moveCount += 1;
+  stockPile->display();
+  sounds()->playDealSound();
+  setHintText();
+}
+
+bool Scorpion::canDragRun(CardPileView* from, int index) {
+  (void)index;
+  return from && from->pileType() == CardPileTypeTableau;
+}
+
+void Scorpion::tableauTest(CardPile* pile, CardPileView* dest) {
+  if (!pile || !dest || pile->cardCount() == 0) return;
+  const CardPtr moving = pile->bottomCard();
+  const CardPtr top = dest->cardPile()->topCard();
+  markIfLegal(*this, dest, top ? rules::downInSuit(*moving, *top) : moving->value() == CardValueKing);
+}
+
+bool Scorpion::undoSpecialEntry() {
+  if (!stockPile || undoList->sourceView() != stockPile || undoList->targetView() == stockPile) return false;
+  // One click records one entry per card it dealt (at most three, all from
+  // the stock, one after another): they go back together, the last dealt
+  // first, so the stock keeps its order.
+  for (int i = 0; i < kStockPiles && undoList->canUndo(); ++i) {
+    if (undoList->sourceView() != stockPile || undoList->targetView() == stockPile) break;
+    if (CardPile* cards = undoList->undoPile()) {
+      for (const CardPtr& card : cards->cards()) card->setFaceUp(false);
+    }
+    undoList->undo();
+    if (UndoPileView* view = undoList->sourceView()) view->display();
+    if (UndoPileView* view = undoList->targetView()) view->display();
+    undoList->finishUndo();
+    undoList->prepareForUndo();
+  }
+  return true;
+}

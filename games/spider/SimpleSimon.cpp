@@ -1,0 +1,76 @@
+#include "games/spider/SimpleSimon.h"
+
+#include <QMainWindow>
+
+#include "games/shared/GameRules.h"
+#include "views/CardPileView.h"
+
+GameWindowController* SimpleSimon::initFrom(GameHost* host) {
+  gameSelectWindow = host;
+  gameName = QStringLiteral("Simple Simon");
+  winningScore = 52;
+  COUNTS_FOR_CONFIRM = 5;
+  GameWindowController* game = initWithWindowLayout(QStringLiteral("DoubleScorpion"));
+  if (game && window()) window()->setWindowTitle(QStringLiteral("Simple Simon"));
+  return game;
+}
+
+void SimpleSimon::allocateMemory() {
+  Scorpion::allocateMemory();
+  hideStock();
+}
+
+void SimpleSimon::dealCards(bool animate) {
+  for (int row = 0; row < 8; ++row) {
+    for (int pile = 0; pile < numT; ++pile) {
+      // From the fourth pile on, each pile stops one row earlier.
+      if (pile >= 3 && row >= numT - pile) continue;
+      dealCardTo(tableau[static_cast<std::size_t>(pile)], true, animate);
+    }
+    endPass(animate);
+  }
+}
+
+void SimpleSimon::didDeal(bool newDeal) { (void)newDeal; }
+
+void SimpleSimon::setHintText() {}
+
+bool SimpleSimon::canDragRun(CardPileView* from, int index) {
+  return from && from->pileType() == CardPileTypeTableau && rules::isRun(*from->cardPile(), index, rules::downInSuit);
+}
+
+void SimpleSimon::smartDrag(CardPile* pile) {
+  if (!pile || pile->cardCount() == 0 || !dragView) return;
+  const CardPtr moving = pile->bottomCard();
+  auto marked = [this] { return dragView && dragView->targetView(); };
+  for (CardPileView* view : tableau) {
+    const CardPtr top = view->cardPile()->topCard();
+    if (!top || top->suit() != moving->suit()) continue;
+    tableauTest(pile, view);
+    if (marked()) return;
+  }
+  for (CardPileView* view : tableau) {
+    if (view->cardPile()->cardCount() == 0) continue;
+    tableauTest(pile, view);
+    if (marked()) return;
+  }
+  for (CardPileView* view : tableau) {
+    tableauTest(pile, view);
+    if (marked()) return;
+  }
+}
+
+void SimpleSimon::tableauTest(CardPile* pile, CardPileView* dest) {
+  if (!pile || !dest || pile->cardCount() == 0) return;
+  const CardPtr top = dest->cardPile()->topCard();
+  markIfLegal(*this, dest, !top || rules::downAnySuit(*pile->bottomCard(), *top));
+}
+
+void SimpleSimon::acceptPile(CardPile* pile, CardPileView* in) {
+  (void)in;
+  CardPileView* target = dragView ? dragView->targetView() : nullptr;
+  if (!target || !pile) return;
+  BusyScope busy(this);
+  placeDroppedPile(pile, target);
+  checkForWin();
+}
