@@ -147,9 +147,9 @@ std::string cardName(const Card& card) { return std::string(kRankNames[card.valu
 CardPileView* view(GameWindowController* game, const std::string& name) {
   if (name == "stock") return game->stockPile;
   if (name == "waste") return game->discardPile;
-  if (name.size() >= 2 && (name[0] == 't' || name[0] == 'f')) {
+  if (name.size() >= 2 && (name[0] == 't' || name[0] == 'f' || name[0] == 'c')) {
     const std::size_t index = static_cast<std::size_t>(std::stoi(name.substr(1)) - 1);
-    const auto& group = name[0] == 't' ? game->tableau : game->foundation;
+    const auto& group = name[0] == 't' ? game->tableau : name[0] == 'f' ? game->foundation : game->freecell;
     if (index < group.size()) return group[index];
   }
   return nullptr;
@@ -162,6 +162,8 @@ std::vector<std::string> pileNames(const GameWindowController* game) {
   for (std::size_t i = 0; i < game->tableau.size(); ++i) names.push_back(QStringLiteral("t%1").arg(i + 1).toStdString());
   for (std::size_t i = 0; i < game->foundation.size(); ++i)
     names.push_back(QStringLiteral("f%1").arg(i + 1).toStdString());
+  for (std::size_t i = 0; i < game->freecell.size(); ++i)
+    names.push_back(QStringLiteral("c%1").arg(i + 1).toStdString());
   return names;
 }
 

@@ -7,7 +7,7 @@
 // Short card notation: rank "A23456789TJQK" then suit "CDHS" ("KH", "TD"); a
 // card whose suit letter is in lower case lies face down ("kh", "7h"). A
 // pile is its cards bottom first, separated by spaces. The standard piles
-// are named "stock", "waste", "t1"..., "f1"....
+// are named "stock", "waste", "t1"..., "f1"..., and the free cells "c1"....
 #include <gtest/gtest.h>
 
 #include <QByteArray>
