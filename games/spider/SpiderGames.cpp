@@ -1,5 +1,6 @@
 #include "games/spider/SpiderGames.h"
 
 #include "framework/GameRegistry.h"
+#include "games/spider/Spider.h"
 
-void registerSpiderGames() {}
+void registerSpiderGames() { GameRegistry::registerGameClass<Spider>("Spider"); }
