@@ -590,6 +590,14 @@ void CardPileView::rightMouseDown(QMouseEvent* event) {
   dragIndex_ = -1;
   pressPoint_ = views::fromQtPoint(this, event->position());
   clickedCard_ = findCardAtPoint(pressPoint_);
+  // A right press on a card is also the Option click, for a delegate that
+  // takes one: window managers often keep Alt+press for moving windows.
+  if (clickedCard_ && (delegateFlags_ & CardPileDelegateOptionClickedCard)) {
+    QPointer<CardPileView> guard(this);
+    delegate_->optionClickedCard(clickedCard_, this);
+    if (guard) clickedCard_ = nullptr;
+    return;
+  }
   if ((clickedCard_ || pileType_ == CardPileTypeStock || pileType_ == CardPileTypeGridCell) &&
       (delegateFlags_ & CardPileDelegateDoubleClickedCard)) {
     QPointer<CardPileView> guard(this);

@@ -41,12 +41,13 @@ class CardPileViewDelegate {
     (void)card;
     (void)in;
   }
-  // A double click (one-click moves off), a Command click or a right press.
+  // A double click (one-click moves off), a Command click, or a right press
+  // when the delegate takes no Option click.
   virtual void doubleClickedCard(const CardPtr& card, CardPileView* in) {
     (void)card;
     (void)in;
   }
-  // An Option click.
+  // An Option click, or a right press on a card.
   virtual void optionClickedCard(const CardPtr& card, CardPileView* in) {
     (void)card;
     (void)in;
