@@ -156,7 +156,11 @@ CardPileView* view(GameWindowController* game, const std::string& name) {
 }
 
 std::vector<std::string> pileNames(const GameWindowController* game) {
-  std::vector<std::string> names{"stock", "waste"};
+  // Only the piles the game has: a game without a stock or a waste has no
+  // such name.
+  std::vector<std::string> names;
+  if (game->stockPile) names.push_back("stock");
+  if (game->discardPile) names.push_back("waste");
   // (Built with QString: GCC 12 at -O3 misreads "t" + std::to_string(n) as an
   // overlapping copy.)
   for (std::size_t i = 0; i < game->tableau.size(); ++i) names.push_back(QStringLiteral("t%1").arg(i + 1).toStdString());

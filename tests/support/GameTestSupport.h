@@ -113,7 +113,7 @@ using Layout = std::map<std::string, std::string>;
 
 // The pile view of that name, or nullptr.
 CardPileView* view(GameWindowController* game, const std::string& name);
-// The names of every pile, stock and waste first.
+// The names of every pile the game has, stock and waste first.
 std::vector<std::string> pileNames(const GameWindowController* game);
 // The cards of a view in the notation, bottom first.
 std::string describe(const CardPileView* view);
