@@ -1,0 +1,174 @@
+#include "games/pyramid/AcesUp.h"
+
+#include <QLabel>
+
+#include "cards/CardUndo.h"
+#include "games/shared/StockWaste.h"
+#include "settings/Preferences.h"
+#include "settings/SoundManager.h"
+#include "views/CardPileView.h"
+
+namespace {
+
+Preferences* prefs() { return Preferences::sharedPreferences(); }
+SoundManager* sounds() { return SoundManager::sharedManager(); }
+
+// Aces rank high.
+int rankOf(const Card& card) { return card.value() == CardValueAce ? CardValueKing + 1 : card.value(); }
+
+}  // namespace
+
+GameWindowController* AcesUp::initFrom(GameHost* host) {
+  gameSelectWindow = host;
+  gameName = QStringLiteral("Aces Up");
+  winningScore = 48;
+  COUNTS_FOR_CONFIRM = 5;
+  return initWithWindowLayout(QStringLiteral("AcesUp"));
+}
+
+void AcesUp::windowDidLoad() {
+  stockField = outlet<QLabel>("stockField");
+  GameWindowController::windowDidLoad();
+}
+
+void AcesUp::allocateMemory() {
+  GameWindowController::allocateMemory();
+  if (discardPile) {
+    discardPile->setPileType(CardPileTypeFoundation);
+    discardPile->setOffsetX(0, 0);
+    discardPile->setDrawOutline(true);
+  }
+  if (stockPile) stockPile->setShowRecycle(false);
+}
+
+void AcesUp::didRestoreGame() {
+  if (stockPile) stockPile->setOffsetX(0.5f, 0.25f);
+}
+
+void AcesUp::deal(bool newDeal, bool firstDeal) {
+  BusyScope busy(this);
+  if (stockPile) stockPile->setOffsetX(0.25f, 0.1f);
+  GameWindowController::deal(newDeal, firstDeal);
+}
+
+void AcesUp::dealCards(bool animate) {
+  for (CardPileView* view : tableau) {
+    if (animate && stockPile) stockPile->update();
+    dealCardTo(view, true, animate);
+    if (animate) sounds()->playDealSound();
+  }
+}
+
+void AcesUp::didDeal(bool newDeal) {
+  (void)newDeal;
+  if (stockPile) stockPile->setOffsetX(0.5f, 0.25f);
+}
+
+void AcesUp::setHintText() { stockwaste::showCount(*this, stockField); }
+
+// ---------------------------------------------------------------------------
+// Moves
+
+int AcesUp::delegateCapabilities() const {
+  return GameWindowController::delegateCapabilities() | CardPileDelegateClickedCard;
+}
+
+CardPileView* AcesUp::higherCardOfSuit(const CardPtr& card, const CardPileView* besides) const {
+  if (!card) return nullptr;
+  for (CardPileView* view : tableau) {
+    if (view == besides) continue;
+    CardPtr top = view->cardPile()->topCard();
+    if (top && top->faceUp() && top->suit() == card->suit() && rankOf(*top) > rankOf(*card)) return view;
+  }
+  return nullptr;
+}
+
+void AcesUp::clickedCard(const CardPtr& card, CardPileView* in) {
+  (void)card;
+  if (isWon || !in || CardPileView::isMouseDisabled() || CardPileView::isDragging()) return;
+  BusyScope busy(this);
+  if (in->pileType() == CardPileTypeStock) {
+    if (!stockPile || stockPile->cardPile()->cardCount() == 0) return;
+    bool first = true;
+    for (CardPileView* view : tableau) {
+      CardPtr dealt = stockPile->cardPile()->dealTopCard();
+      if (!dealt) continue;
+      if (first) moveCount += 1;
+      first = false;
+      dealt->flip();
+      stockPile->display();
+      view->cardPile()->addCard(dealt);
+      if (prefs()->getDoAnimation()) animateDealtCard(dealt, stockPile, view);
+      view->display();
+      undoList->addUndoCard(stockPile, view, dealt);
+    }
+    sounds()->playStockSound();
+    setHintText();
+    checkForWin();
+    return;
+  }
+  if (in->pileType() != CardPileTypeTableau || !discardPile) return;
+  CardPtr pressed = in->clickedCard();
+  if (!pressed || !pressed->faceUp() || pressed != in->cardPile()->topCard()) return;
+  if (pressed->value() == CardValueAce || !higherCardOfSuit(pressed, in)) return;
+  sounds()->playCardDownSound();
+  discardPile->cardPile()->addCard(pressed);
+  in->cardPile()->removeCard(pressed);
+  in->update();
+  animateCard(pressed, in, discardPile, false);
+  undoList->addUndoCard(in, discardPile, pressed);
+  discardPile->update();
+  moveCount += 1;
+  checkForWin();
+}
+
+bool AcesUp::draggedPile(CardPile* pile, CardPileView* from) {
+  if (!from || from->pileType() != CardPileTypeTableau) return false;
+  return GameWindowController::draggedPile(pile, from);
+}
+
+void AcesUp::smartDrag(CardPile* pile) {
+  for (CardPileView* view : tableau) {
+    tableauTest(pile, view);
+    if (dragView && dragView->targetView()) return;
+  }
+}
+
+bool AcesUp::canAcceptPile(CardPile* pile, CardPileView* from, CardPileView* in) {
+  (void)from;
+  if (pile && in && in->pileType() == CardPileTypeTableau) tableauTest(pile, in);
+  return dragView && dragView->targetView();
+}
+
+void AcesUp::tableauTest(CardPile* pile, CardPileView* dest) {
+  if (!dragView || !pile || pile->cardCount() != 1 || !dest || dest == dragView) return;
+  if (dest->cardPile()->cardCount() == 0) dragView->setTargetView(dest);
+}
+
+// ---------------------------------------------------------------------------
+// Score, win, undo
+
+int AcesUp::scoreCount() { return discardPile ? discardPile->cardPile()->cardCount() : 0; }
+
+std::vector<CardPileView*> AcesUp::winAnimationPiles() {
+  if (!discardPile) return {};
+  return {discardPile};
+}
+
+bool AcesUp::undoSpecialEntry() {
+  if (!stockPile || undoList->sourceView() != stockPile) return false;
+  for (int i = 0; i < numT; ++i) {
+    if (i > 0) {
+      if (!undoList->canUndo()) break;
+      undoList->prepareForUndo();
+      if (undoList->sourceView() != stockPile) break;
+    }
+    UndoPileView* target = undoList->targetView();
+    undoList->undo();
+    if (CardPtr top = stockPile->cardPile()->topCard()) top->setFaceUp(false);
+    stockPile->display();
+    if (target) target->display();
+    undoList->finishUndo();
+  }
+  return true;
+}

@@ -1,0 +1,187 @@
+#include "games/pyramid/GolfGame.h"
+
+#include <QLabel>
+
+#include "cards/CardUndo.h"
+#include "games/shared/StockWaste.h"
+#include "settings/Preferences.h"
+#include "settings/SoundManager.h"
+#include "views/CardPileView.h"
+
+namespace {
+
+Preferences* prefs() { return Preferences::sharedPreferences(); }
+SoundManager* sounds() { return SoundManager::sharedManager(); }
+
+}  // namespace
+
+void GolfGame::windowDidLoad() {
+  stockField = outlet<QLabel>("stockField");
+  GameWindowController::windowDidLoad();
+}
+
+void GolfGame::allocateMemory() {
+  GameWindowController::allocateMemory();
+  if (discardPile) {
+    discardPile->setPileType(CardPileTypeFoundation);
+    discardPile->setDrawOutline(false);
+    setWasteOffsets();
+  }
+  if (stockPile) stockPile->setShowRecycle(false);
+}
+
+void GolfGame::setWasteOffsets() {
+  if (discardPile) discardPile->setOffsetX(Card::getCardSize() != CardSizeSmall ? 15 : 10, 0);
+}
+
+void GolfGame::setStockOffsets() {
+  if (!stockPile) return;
+  // The size the window was laid out for.
+  if (Card::getCardSize() != CardSizeSmall)
+    stockPile->setOffsetX(1.0f, 0.5f);
+  else
+    stockPile->setOffsetX(0.5f, 0.25f);
+}
+
+void GolfGame::didRestoreGame() { setStockOffsets(); }
+
+void GolfGame::deal(bool newDeal, bool firstDeal) {
+  BusyScope busy(this);
+  quietDeal_ = firstDeal;
+  if (stockPile) stockPile->setOffsetX(0.25f, 0.1f);
+  GameWindowController::deal(newDeal, firstDeal);
+}
+
+void GolfGame::didDeal(bool newDeal) {
+  (void)newDeal;
+  setStockOffsets();
+}
+
+void GolfGame::openingMove() {
+  flipTopCard(quietDeal_);
+  setHintText();
+}
+
+void GolfGame::setHintText() { stockwaste::showCount(*this, stockField); }
+
+void GolfGame::flipTopCard(bool quiet) {
+  if (!stockPile || !discardPile) return;
+  BusyScope busy(this);
+  CardPtr card = stockPile->cardPile()->dealTopCard();
+  if (!card) return;
+  moveCount += 1;
+  card->flip();
+  if (!quiet) {
+    stockPile->display();
+    if (prefs()->getDoAnimation()) animateDealtCard(card, stockPile, discardPile);
+  }
+  discardPile->cardPile()->addCard(card);
+  if (!quiet) discardPile->display();
+  undoList->addUndoCard(stockPile, discardPile, card);
+  if (!quiet) sounds()->playStockSound();
+}
+
+// ---------------------------------------------------------------------------
+// Moves
+
+int GolfGame::delegateCapabilities() const {
+  return GameWindowController::delegateCapabilities() | CardPileDelegateClickedCard;
+}
+
+void GolfGame::clickedCard(const CardPtr& card, CardPileView* in) {
+  (void)card;
+  if (isWon || !in || CardPileView::isMouseDisabled() || CardPileView::isDragging()) return;
+  BusyScope busy(this);
+  if (in == stockPile) {
+    if (stockPile->cardPile()->cardCount() == 0) return;
+    flipTopCard(false);
+    stockWasClicked();
+    setHintText();
+    checkForWin();
+    return;
+  }
+  playCard(in);
+}
+
+void GolfGame::playCard(CardPileView* in) {
+  if (!discardPile || in == discardPile) return;
+  CardPtr card = in->clickedCard();
+  CardPtr top = discardPile->cardPile()->topCard();
+  if (!card || !top || !liftable(card, in) || !fitsOnWaste(*card, *top)) return;
+  sounds()->playCardDownSound();
+  discardPile->cardPile()->addCard(card);
+  takeCard(card, in);
+  undoList->addUndoCard(in, discardPile, card);
+  in->update();
+  animateCard(card, in, discardPile);
+  discardPile->update();
+  moveCount += 1;
+  checkForWin();
+}
+
+bool GolfGame::draggedPile(CardPile* pile, CardPileView* from) {
+  if (isWon || !pile || !from) return false;
+  CardPtr card = from->clickedCard();
+  if (!card || !liftable(card, from)) return false;
+  pile->addCard(card);
+  dragView = from;
+  startDrag(pile);
+  return true;
+}
+
+void GolfGame::startDrag(CardPile* pile) {
+  (void)pile;
+  sounds()->playCardUpSound();
+}
+
+bool GolfGame::canAcceptPile(CardPile* pile, CardPileView* from, CardPileView* in) {
+  (void)pile;
+  (void)from;
+  (void)in;
+  return false;
+}
+
+void GolfGame::acceptPile(CardPile* pile, CardPileView* in) {
+  (void)pile;
+  (void)in;
+  checkForWin();
+}
+
+void GolfGame::animateCard(const CardPtr& card, CardPileView* from, CardPileView* to) {
+  if (!card || !to) return;
+  const QRectF target = to->frame();
+  // The moved card counts: it lands one step beyond the card it covers.
+  const int n = to->cardPile()->cardCount();
+  const QPointF end(target.x() + n * static_cast<double>(to->getXOffset()), target.y());
+  flyImage(card->image(), startRectForCard(card, from), end, flightDuration());
+}
+
+// ---------------------------------------------------------------------------
+// Score, win, undo
+
+int GolfGame::scoreCount() { return discardPile ? discardPile->cardPile()->cardCount() : 0; }
+
+std::vector<CardPileView*> GolfGame::winAnimationPiles() {
+  if (!discardPile) return {};
+  return {discardPile};
+}
+
+void GolfGame::undoMove(QObject* sender) {
+  (void)sender;
+  if (!undoList || !undoList->canUndo()) return;
+  BusyScope busy(this);
+  undoList->prepareForUndo();
+  if (undoList->sourceView() == stockPile) {
+    undoList->undo();
+    if (CardPtr top = stockPile->cardPile()->topCard()) top->setFaceUp(false);
+  } else {
+    undoTableEntry();
+  }
+  if (UndoPileView* view = undoList->sourceView()) view->display();
+  if (UndoPileView* view = undoList->targetView()) view->display();
+  undoList->finishUndo();
+  moveCount -= 1;
+  sounds()->playUndoSound();
+  setHintText();
+  score(false);
+}

@@ -1,0 +1,283 @@
+#include "games/pyramid/Pyramid.h"
+
+#include <QLabel>
+
+#include "cards/CardUndo.h"
+#include "framework/SavedGameFile.h"
+#include "games/pyramid/PyramidBlock.h"
+#include "games/shared/StockWaste.h"
+#include "platform/Strings.h"
+#include "settings/Preferences.h"
+#include "settings/SoundManager.h"
+#include "views/CardPileView.h"
+#include "views/PyramidPileView.h"
+
+using platform::L;
+
+namespace {
+
+Preferences* prefs() { return Preferences::sharedPreferences(); }
+SoundManager* sounds() { return SoundManager::sharedManager(); }
+
+// A pile block of the game's own, read strictly: its tag, then at most
+// `limit` cards, each face up.
+bool readFaceUpPile(SaveReader& file, CardPileView* view, const CardPile& redealPile, int limit) {
+  PileBlock block;
+  if (!file.readPileBlock(block) || static_cast<int>(block.cards.size()) > limit) return false;
+  for (const CardLine& line : block.cards) {
+    if (!line.faceUp) return false;
+  }
+  view->setTag(block.tag);
+  if (!appendPileBlock(*view->cardPile(), block, redealPile)) return false;
+  view->update();
+  return true;
+}
+
+}  // namespace
+
+GameWindowController* Pyramid::initFrom(GameHost* host) {
+  pyramid::registerLayoutClass();
+  gameSelectWindow = host;
+  gameName = QStringLiteral("Pyramid");
+  winningScore = 52;
+  COUNTS_FOR_CONFIRM = 5;
+  return initWithWindowLayout(QStringLiteral("Pyramid"));
+}
+
+// ---------------------------------------------------------------------------
+// Window set-up and the deal
+
+void Pyramid::windowDidLoad() {
+  playPile = outlet<CardPileView>("playPile");
+  wastePile = outlet<CardPileView>("wastePile");
+  stockField = outlet<QLabel>("stockField");
+  passField = outlet<QLabel>("passField");
+  PyramidPairGame::windowDidLoad();
+}
+
+void Pyramid::allocateMemory() {
+  PyramidPairGame::allocateMemory();
+  if (playPile) {
+    playPile->setPileType(CardPileTypeTableau);
+    playPile->setDrawOutline(false);
+    playPile->setOffsetX(0, 0);
+  }
+  if (wastePile) {
+    wastePile->setPileType(CardPileTypeTableau);
+    wastePile->setDrawOutline(false);
+    wastePile->setOffsetX(0.25f, 0.1f);
+  }
+  if (stockPile) stockPile->setShowRecycle(false);
+}
+
+void Pyramid::setStockOffsets() {
+  if (!stockPile) return;
+  // The size the window was laid out for.
+  if (Card::getCardSize() != CardSizeSmall)
+    stockPile->setOffsetX(1.0f, 0.5f);
+  else
+    stockPile->setOffsetX(0.5f, 0.25f);
+}
+
+void Pyramid::didRestoreGame() { setStockOffsets(); }
+
+void Pyramid::deal(bool newDeal, bool firstDeal) {
+  BusyScope busy(this);
+  quietDeal_ = firstDeal;
+  if (stockPile) stockPile->setOffsetX(0.25f, 0.1f);
+  PyramidPairGame::deal(newDeal, firstDeal);
+}
+
+void Pyramid::dealCards(bool animate) { pyramid::deal(*this, pyramidPile, animate); }
+
+void Pyramid::didDeal(bool newDeal) {
+  (void)newDeal;
+  setStockOffsets();
+  if (stockPile) stockPile->setShowRecycle(true);
+  passCount = 1;
+}
+
+void Pyramid::openingMove() {
+  flipTopCard(quietDeal_);
+  setHintText();
+}
+
+void Pyramid::setHintText() {
+  if (!stockPile) return;
+  const int stock = stockwaste::showCount(*this, stockField);
+  if (passField) passField->setText(L("Pass: %i", passCount));
+  const int rest = stock + (wastePile ? wastePile->cardPile()->cardCount() : 0) +
+                   (playPile ? playPile->cardPile()->cardCount() : 0);
+  stockPile->setShowRecycle(passCount < kPasses && rest > 0);
+}
+
+void Pyramid::emptyAllPiles() {
+  pyramid::empty(pyramidPile);
+  for (CardPileView* view : {playPile, wastePile}) {
+    if (!view) continue;
+    view->cardPile()->empty();
+    view->display();
+  }
+  if (stockPile) stockPile->setShowRecycle(false);
+  // The stock, the discard pile and the saved game.
+  PyramidPairGame::emptyAllPiles();
+}
+
+// ---------------------------------------------------------------------------
+// The stock
+
+void Pyramid::pressAt(CardPileView* in) {
+  if (in != stockPile || !stockPile) return;
+  flipTopCard(false);
+  setHintText();
+  checkForWin();
+}
+
+void Pyramid::flipTopCard(bool quiet) {
+  if (!stockPile || !playPile || !wastePile) return;
+  BusyScope busy(this);
+  const bool animate = !quiet && prefs()->getDoAnimation();
+  CardPtr play = playPile->cardPile()->topCard();
+  CardPtr card = stockPile->cardPile()->dealTopCard();
+  if (card) {
+    if (play) {
+      wastePile->cardPile()->addCard(play);
+      if (animate) animateDealtCard(play, playPile, wastePile);
+      playPile->cardPile()->removeCard(play);
+      if (!quiet) {
+        playPile->display();
+        wastePile->display();
+      }
+      undoList->addUndoCard(playPile, wastePile, play);
+    }
+    moveCount += 1;
+    card->flip();
+    if (!quiet) {
+      stockPile->display();
+      if (animate) animateDealtCard(card, stockPile, playPile);
+    }
+    playPile->cardPile()->addCard(card);
+    if (!quiet) playPile->display();
+    undoList->addUndoCard(stockPile, playPile, card);
+    if (!quiet) sounds()->playStockSound();
+    return;
+  }
+  const int rest = wastePile->cardPile()->cardCount() + (play ? 1 : 0);
+  if (rest == 0 || passCount >= kPasses) return;
+  // A new pass: the waste (and the play card on top of it) turned over into
+  // the stock, so the new pass meets the cards in the order of the last.
+  passCount += 1;
+  if (play) {
+    wastePile->cardPile()->addCard(play);
+    playPile->cardPile()->removeCard(play);
+    undoList->addUndoCard(playPile, wastePile, play);
+  }
+  CardPile* waste = wastePile->cardPile();
+  stockPile->cardPile()->addPile(*waste);
+  undoList->addUndoPile(wastePile, stockPile, waste);
+  waste->empty();
+  stockPile->cardPile()->flip();
+  CardPtr next = stockPile->cardPile()->dealTopCard();
+  moveCount += 1;
+  next->flip();
+  stockPile->display();
+  playPile->cardPile()->addCard(next);
+  playPile->display();
+  wastePile->display();
+  undoList->addUndoCard(stockPile, playPile, next);
+  sounds()->playStockSound();
+}
+
+std::vector<CardPileView*> Pyramid::smartDragPiles() {
+  std::vector<CardPileView*> piles;
+  if (wastePile && wastePile->cardPile()->cardCount() > 0) piles.push_back(wastePile);
+  if (playPile && playPile->cardPile()->cardCount() > 0) piles.push_back(playPile);
+  return piles;
+}
+
+void Pyramid::checkForWin() {
+  BusyScope busy(this);
+  const bool wasWon = isWon;
+  PyramidPairGame::checkForWin();
+  if (isWon && !wasWon && stockPile) {
+    stockPile->setShowRecycle(false);
+    stockPile->display();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Undo
+
+void Pyramid::undoMove(QObject* sender) {
+  (void)sender;
+  if (!undoList || !undoList->canUndo()) return;
+  BusyScope busy(this);
+  auto finish = [this] {
+    if (UndoPileView* view = undoList->sourceView()) view->display();
+    if (UndoPileView* view = undoList->targetView()) view->display();
+    undoList->finishUndo();
+  };
+  // The play card that went to the waste in the same draw or recycle.
+  auto undoPlayToWaste = [this, &finish] {
+    if (!undoList->canUndo()) return;
+    undoList->prepareForUndo();
+    if (undoList->sourceView() == playPile && undoList->targetView() == wastePile) {
+      undoList->undo();
+      finish();
+    }
+  };
+  undoList->prepareForUndo();
+  UndoPileView* source = undoList->sourceView();
+  UndoPileView* target = undoList->targetView();
+  if (source == wastePile && target == stockPile) {
+    // The second half of a recycle: the waste back as it was.
+    if (CardPile* cards = undoList->undoPile()) {
+      for (const CardPtr& card : cards->cards()) card->setFaceUp(true);
+    }
+    undoList->undo();
+    finish();
+    passCount = std::max(1, passCount - 1);
+    undoPlayToWaste();
+  } else if (source == stockPile && target == playPile) {
+    undoList->undo();
+    if (CardPtr top = stockPile->cardPile()->topCard()) top->setFaceUp(false);
+    finish();
+    undoPlayToWaste();
+  } else {
+    undoKingOrPair();
+  }
+  moveCount -= 1;
+  sounds()->playUndoSound();
+  setHintText();
+  score(false);
+}
+
+// ---------------------------------------------------------------------------
+// Saved game
+
+void Pyramid::customSaveGame(SaveWriter& file, int tag) {
+  file.line(passCount);
+  if (pyramidPile) pyramid::write(file, pyramidPile, tag++);
+  for (CardPileView* view : {playPile, wastePile}) {
+    if (!view) continue;
+    view->setTag(tag);
+    PileBlock block = pileBlockOf(*view->cardPile());
+    block.tag = tag++;
+    file.pileBlock(block);
+  }
+}
+
+bool Pyramid::customRestoreGame(SaveReader& file) {
+  if (!file.readInt(passCount, 1, kPasses)) return false;
+  if (pyramidPile && !pyramid::read(file, pyramidPile, *redealPile)) return false;
+  if (playPile && !readFaceUpPile(file, playPile, *redealPile, 1)) return false;
+  if (wastePile && !readFaceUpPile(file, wastePile, *redealPile, kStockCards)) return false;
+  return true;
+}
+
+CardPileView* Pyramid::viewWithTag(int tag) {
+  if (pyramidPile && pyramidPile->tag() == tag) return pyramidPile;
+  if (playPile && playPile->tag() == tag) return playPile;
+  if (wastePile && wastePile->tag() == tag) return wastePile;
+  return GameWindowController::viewWithTag(tag);
+}
