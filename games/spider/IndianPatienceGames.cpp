@@ -1,5 +1,6 @@
 #include "games/spider/IndianPatienceGames.h"
 
 #include "framework/GameRegistry.h"
+#include "games/spider/IndianPatience.h"
 
-void registerIndianPatienceGames() {}
+void registerIndianPatienceGames() { GameRegistry::registerGameClass<IndianPatience>("IndianPatience"); }

@@ -1,0 +1,91 @@
+#include "games/freecell/BakersDozen.h"
+
+#include "games/shared/GameRules.h"
+#include "settings/SoundManager.h"
+#include "views/CardPileView.h"
+
+namespace {
+
+constexpr int kDealtRows = 4;
+
+}  // namespace
+
+GameWindowController* BakersDozen::initFrom(GameHost* host) {
+  gameSelectWindow = host;
+  gameName = QStringLiteral("Baker's Dozen");
+  winningScore = 52;
+  COUNTS_FOR_CONFIRM = 5;
+  return initWithWindowLayout(QStringLiteral("BakersDozen"));
+}
+
+void BakersDozen::allocateMemory() {
+  FortyThieves::allocateMemory();
+  // An emptied pile is out of play and shows nothing.
+  for (CardPileView* view : tableau) view->setShowSpace(false);
+  if (stockPile) {
+    stockPile->setMaxVisibleCards(0);
+    stockPile->setOffsetX(0, 0);
+  }
+}
+
+void BakersDozen::addDecks(CardPile& pile) { GameWindowController::addDecks(pile); }
+
+void BakersDozen::dealCards(bool animate) {
+  if (!stockPile) return;
+  for (int row = 0; row < kDealtRows; ++row) {
+    for (CardPileView* view : tableau) {
+      CardPtr card = stockPile->cardPile()->dealTopCard();
+      if (!card) return;
+      card->flip();
+      if (card->value() == CardValueKing)
+        view->cardPile()->insertCard(card, 0);
+      else
+        view->cardPile()->addCard(card);
+      if (animate) {
+        animateDealtCard(card, stockPile, view);
+        view->display();
+      }
+    }
+    if (animate) {
+      SoundManager::sharedManager()->playDealSound();
+      stockPile->display();
+    }
+  }
+}
+
+void BakersDozen::clickedCard(const CardPtr& card, CardPileView* in) {
+  (void)card;
+  (void)in;
+}
+
+void BakersDozen::tableauTest(CardPile* pile, CardPileView* dest) {
+  if (!pile || !dest || pile->cardCount() == 0) return;
+  CardPtr top = dest->cardPile()->topCard();
+  markIfLegal(*this, dest, top && rules::downAnySuit(*pile->bottomCard(), *top));
+}
+
+void BakersDozen::smartDrag(CardPile* pile) {
+  auto marked = [this] { return dragView && dragView->targetView(); };
+  CardPtr card = pile->bottomCard();
+  if (!card) return;
+  if (pile->cardCount() == 1 && card->value() == CardValueAce) {
+    for (CardPileView* view : foundation) {
+      foundationTest(pile, view);
+      if (marked()) return;
+    }
+  }
+  for (CardPileView* view : tableau) {
+    CardPtr top = view->cardPile()->topCard();
+    if (!top || top->suit() != card->suit()) continue;
+    tableauTest(pile, view);
+    if (marked()) return;
+  }
+  for (CardPileView* view : tableau) {
+    tableauTest(pile, view);
+    if (marked()) return;
+  }
+  for (CardPileView* view : foundation) {
+    foundationTest(pile, view);
+    if (marked()) return;
+  }
+}

@@ -1,0 +1,82 @@
+#include "games/freecell/BeleagueredCastle.h"
+
+#include "games/shared/GameRules.h"
+#include "settings/Preferences.h"
+#include "settings/SoundManager.h"
+#include "views/CardPileView.h"
+
+namespace {
+
+constexpr int kDealtRows = 6;
+
+}  // namespace
+
+GameWindowController* BeleagueredCastle::initFrom(GameHost* host) {
+  gameSelectWindow = host;
+  gameName = QStringLiteral("Beleaguered Castle");
+  winningScore = 52;
+  COUNTS_FOR_CONFIRM = 5;
+  return initWithWindowLayout(QStringLiteral("BeleagueredCastle"));
+}
+
+void BeleagueredCastle::allocateMemory() {
+  FortyThieves::allocateMemory();
+  const bool large = Card::getCardSize() != CardSizeSmall;
+  for (CardPileView* view : tableau) view->setOffsetX(large ? 18 : 12, 0);
+  if (stockPile) {
+    stockPile->setPileType(CardPileTypePlain);
+    stockPile->setMaxVisibleCards(0);
+  }
+}
+
+void BeleagueredCastle::addDecks(CardPile& pile) { GameWindowController::addDecks(pile); }
+
+void BeleagueredCastle::dealCards(bool animate) {
+  if (!stockPile) return;
+  CardPile* deck = stockPile->cardPile();
+  for (CardPileView* home : foundation) {
+    for (int i = 0; i < deck->cardCount(); ++i) {
+      CardPtr card = deck->cardAtIndex(i);
+      if (card->value() != CardValueAce) continue;
+      card->setFaceUp(true);
+      deck->removeCard(card);
+      home->cardPile()->addCard(card);
+      break;
+    }
+  }
+  if (animate) {
+    for (CardPileView* home : foundation) home->display();
+    SoundManager::sharedManager()->playDealSound();
+  }
+  for (int row = 0; row < kDealtRows; ++row) {
+    for (CardPileView* view : tableau) dealCardTo(view, true, animate);
+    if (animate) SoundManager::sharedManager()->playDealSound();
+  }
+}
+
+void BeleagueredCastle::animateCard(const CardPtr& card, CardPileView* from, CardPileView* to, bool autoPlay) {
+  if (!card || !to) return;
+  const QRectF target = to->frame();
+  const int count = to->cardPile()->cardCount();
+  const QPointF end(target.x() + (count - 1) * static_cast<double>(to->getXOffset()), target.y());
+  const double duration = autoPlay ? Preferences::sharedPreferences()->getAutoplaySpeed() : CardPileView::duration();
+  flyImage(card->image(), startRectForCard(card, from), end, duration);
+}
+
+void BeleagueredCastle::clickedCard(const CardPtr& card, CardPileView* in) {
+  (void)card;
+  (void)in;
+}
+
+bool BeleagueredCastle::draggedPile(CardPile* pile, CardPileView* from) {
+  if (isWon || !from || from->pileType() == CardPileTypeFoundation || from == stockPile) return false;
+  CardPtr card = from->clickedCard();
+  if (!card || !card->faceUp() || card != from->cardPile()->topCard()) return false;
+  return GameWindowController::draggedPile(pile, from);
+}
+
+void BeleagueredCastle::tableauTest(CardPile* pile, CardPileView* dest) {
+  if (!pile || !dest || pile->cardCount() == 0) return;
+  CardPtr top = dest->cardPile()->topCard();
+  markIfLegal(*this, dest, !top || rules::downAnySuit(*pile->bottomCard(), *top));
+}

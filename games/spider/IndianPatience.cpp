@@ -1,0 +1,247 @@
+#include "games/spider/IndianPatience.h"
+
+#include <QLabel>
+#include <algorithm>
+
+#include "games/shared/GameRules.h"
+#include "games/shared/StockWaste.h"
+#include "games/shared/ThievesRules.h"
+#include "settings/SoundManager.h"
+#include "views/CardPileView.h"
+
+namespace {
+
+constexpr int kDealtRows = 3;
+
+SoundManager* sounds() { return SoundManager::sharedManager(); }
+
+}  // namespace
+
+GameWindowController* IndianPatience::initFrom(GameHost* host) {
+  gameSelectWindow = host;
+  gameName = QStringLiteral("Indian Patience");
+  winningScore = 104;
+  COUNTS_FOR_CONFIRM = 8;
+  return initWithWindowLayout(QStringLiteral("IndianPatience"));
+}
+
+// ---------------------------------------------------------------------------
+// Window set-up and the deal
+
+void IndianPatience::windowDidLoad() {
+  stockField = outlet<QLabel>("stockField");
+  GameWindowController::windowDidLoad();
+}
+
+void IndianPatience::allocateMemory() {
+  GameWindowController::allocateMemory();
+  thieves::setUpStockAndWaste(*this);
+}
+
+void IndianPatience::addDecks(CardPile& pile) {
+  pile.addDeck();
+  pile.addDeck();
+}
+
+void IndianPatience::dealCards(bool animate) {
+  protectedCards.fill(nullptr);
+  for (int row = 0; row < kDealtRows; ++row) {
+    for (std::size_t i = 0; i < tableau.size(); ++i) {
+      CardPtr card = dealCardTo(tableau[i], row > 0, animate);
+      if (row == 0 && i < protectedCards.size()) protectedCards[i] = card;
+    }
+    if (animate) {
+      sounds()->playDealSound();
+      if (stockPile) stockPile->display();
+    }
+  }
+}
+
+void IndianPatience::didRestoreGame() {
+  protectedCards.fill(nullptr);
+  checkForProtectedFlip();
+}
+
+void IndianPatience::setHintText() { stockwaste::showCount(*this, stockField); }
+
+// ---------------------------------------------------------------------------
+// Protection and refills
+
+bool IndianPatience::isProtected(const CardPtr& card) const {
+  return card && std::find(protectedCards.begin(), protectedCards.end(), card) != protectedCards.end();
+}
+
+void IndianPatience::checkForProtectedFlip() {
+  const bool stockHasCards = stockPile && stockPile->cardPile()->cardCount() > 0;
+  const std::size_t piles = std::min(tableau.size(), protectedCards.size());
+  for (std::size_t i = 0; i < piles; ++i) {
+    CardPile* pile = tableau[i]->cardPile();
+    // An empty pile has no bottom card to protect.
+    protectedCards[i] = pile->bottomCard();
+    CardPtr bottom = protectedCards[i];
+    if (bottom && bottom->faceUp() && pile->cardCount() > 1 && stockHasCards) {
+      bottom->setFaceUp(false);
+      tableau[i]->display();
+    }
+  }
+  for (std::size_t i = 0; i < piles; ++i) {
+    CardPtr top = tableau[i]->cardPile()->topCard();
+    if (top && top == protectedCards[i] && !top->faceUp()) {
+      top->setFaceUp(true);
+      tableau[i]->display();
+    }
+  }
+  if (!stockHasCards) protectedCards.fill(nullptr);
+}
+
+void IndianPatience::dealToEmptySpace() {
+  if (!stockPile || !undoList) return;
+  CardPile* stock = stockPile->cardPile();
+  const std::size_t piles = std::min(tableau.size(), protectedCards.size());
+  for (std::size_t i = 0; i < piles; ++i) {
+    CardPileView* view = tableau[i];
+    if (view->cardPile()->cardCount() != 0 || stock->cardCount() == 0) continue;
+    CardPile refill;
+    for (int k = 0; k < kRefillCards; ++k) {
+      CardPtr card = stock->dealTopCard();
+      if (!card) break;
+      if (k == 0) {
+        protectedCards[i] = card;
+        card->setFaceUp(false);
+      } else {
+        card->setFaceUp(true);
+      }
+      view->cardPile()->addCard(card);
+      refill.addCard(card);
+      view->display();
+    }
+    stockPile->display();
+    sounds()->playDealSound();
+    if (view->cardPile()->cardCount() == 1) {
+      view->cardPile()->topCard()->setFaceUp(true);
+      view->display();
+    }
+    undoList->addUndoPile(stockPile, view, refill);
+    moveCount += 1;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Moves
+
+int IndianPatience::delegateCapabilities() const {
+  return GameWindowController::delegateCapabilities() | CardPileDelegateClickedCard | CardPileDelegateDoubleClickedCard;
+}
+
+void IndianPatience::clickedCard(const CardPtr& card, CardPileView* in) {
+  (void)card;
+  if (isWon || CardPileView::isMouseDisabled() || CardPileView::isDragging()) return;
+  if (!in || in->pileType() != CardPileTypeStock || in != stockPile) return;
+  BusyScope busy(this);
+  if (!thieves::turnStockCard(*this)) return;
+  checkForProtectedFlip();
+  setHintText();
+  autoplay();
+}
+
+bool IndianPatience::draggedPile(CardPile* pile, CardPileView* from) {
+  if (!thieves::mayDragFrom(*this, from)) return false;
+  return GameWindowController::draggedPile(pile, from);
+}
+
+void IndianPatience::tableauTest(CardPile* pile, CardPileView* dest) {
+  if (!pile || !dest || pile->cardCount() == 0) return;
+  CardPtr card = pile->bottomCard();
+  CardPtr top = dest->cardPile()->topCard();
+  bool legal = true;
+  if (top) {
+    legal = !isProtected(top) && !isProtected(card) && card->value() + 1 == top->value() && card->suit() != top->suit();
+  }
+  markIfLegal(*this, dest, legal);
+}
+
+void IndianPatience::acceptPile(CardPile* pile, CardPileView* in) {
+  (void)in;
+  CardPileView* target = dragView ? dragView->targetView() : nullptr;
+  if (!target || !pile) return;
+  BusyScope busy(this);
+  placeDroppedPile(pile, target);
+  dealToEmptySpace();
+  checkForProtectedFlip();
+  checkForWin();
+}
+
+void IndianPatience::doubleClickedCard(const CardPtr& card, CardPileView* in) {
+  if (isWon || !card || !in || in->pileType() == CardPileTypeStock) return;
+  if (card != in->cardPile()->topCard()) return;
+  BusyScope busy(this);
+  if (card->faceUp()) {
+    if (CardPileView* home = thieves::foundationForClick(*this, *card)) thieves::moveToFoundation(*this, card, in, home);
+  }
+  dealToEmptySpace();
+  checkForProtectedFlip();
+  checkForWin();
+}
+
+void IndianPatience::autoplay() {
+  if (!autoPlay) return;
+  BusyScope busy(this);
+  thieves::autoplayScan(*this);
+  setHintText();
+}
+
+// ---------------------------------------------------------------------------
+// Undo
+
+bool IndianPatience::selectedIsRefill() const {
+  UndoPileView* target = undoList->targetView();
+  return stockPile && undoList->sourceView() == stockPile && target && target != discardPile;
+}
+
+void IndianPatience::undoRefill() {
+  if (CardPile* cards = undoList->undoPile()) cards->flip();
+  undoList->undo();
+  const std::vector<CardPtr>& stock = stockPile->cardPile()->cards();
+  const std::size_t count = stock.size();
+  for (std::size_t k = 0; k < count && k < static_cast<std::size_t>(kRefillCards); ++k) stock[count - 1 - k]->setFaceUp(false);
+  if (UndoPileView* view = undoList->sourceView()) view->display();
+  if (UndoPileView* view = undoList->targetView()) view->display();
+  undoList->finishUndo();
+}
+
+void IndianPatience::undoPlain() {
+  undoList->undo();
+  if (stockPile) {
+    if (CardPtr top = stockPile->cardPile()->topCard()) top->setFaceUp(false);
+  }
+  if (UndoPileView* view = undoList->sourceView()) view->display();
+  if (UndoPileView* view = undoList->targetView()) view->display();
+  undoList->finishUndo();
+}
+
+void IndianPatience::undoMove(QObject* sender) {
+  (void)sender;
+  if (!undoList || !undoList->canUndo()) return;
+  BusyScope busy(this);
+  undoList->prepareForUndo();
+  if (selectedIsRefill()) {
+    // Every refill the last move caused (one per pile it emptied, or that
+    // lay empty), then that move itself.
+    while (undoList->canUndo() && selectedIsRefill()) {
+      undoRefill();
+      moveCount -= 1;
+      undoList->prepareForUndo();
+    }
+    if (undoList->canUndo()) {
+      undoPlain();
+      moveCount -= 1;
+    }
+  } else {
+    undoPlain();
+    moveCount -= 1;
+  }
+  sounds()->playUndoSound();
+  checkForProtectedFlip();
+  setHintText();
+  score(false);
+}
