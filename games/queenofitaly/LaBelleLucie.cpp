@@ -1,0 +1,290 @@
+#include "games/queenofitaly/LaBelleLucie.h"
+
+#include <QLabel>
+#include <algorithm>
+#include <climits>
+
+#include "framework/SavedGameFile.h"
+#include "games/shared/GameRules.h"
+#include "platform/Strings.h"
+#include "settings/Preferences.h"
+#include "settings/SoundManager.h"
+#include "views/CardPileView.h"
+
+using platform::L;
+
+namespace {
+
+Preferences* prefs() { return Preferences::sharedPreferences(); }
+SoundManager* sounds() { return SoundManager::sharedManager(); }
+
+constexpr int kFans = 18;
+constexpr int kRounds = 3;
+
+}  // namespace
+
+GameWindowController* LaBelleLucie::initFrom(GameHost* host) {
+  gameSelectWindow = host;
+  gameName = QStringLiteral("La Belle Lucie");
+  winningScore = 52;
+  COUNTS_FOR_CONFIRM = 5;
+  return initWithWindowLayout(QStringLiteral("LaBelleLucie"));
+}
+
+bool LaBelleLucie::isFan(const CardPileView* view) const {
+  return view && std::find(tableau.begin(), tableau.end(), view) != tableau.end();
+}
+
+// ---------------------------------------------------------------------------
+// Window set-up and the deal
+
+void LaBelleLucie::windowDidLoad() {
+  drawsField = outlet<QLabel>("drawsField");
+  reshuffles.attach(*this);
+  GameWindowController::windowDidLoad();
+}
+
+void LaBelleLucie::allocateMemory() {
+  GameWindowController::allocateMemory();
+  const float step = Card::getCardSize() != CardSizeSmall ? 18 : 12;
+  for (CardPileView* view : tableau) {
+    view->setOffsetX(step, 0);
+    // No move fills an emptied fan, so it shows no space to drop on.
+    view->setShowSpace(false);
+  }
+}
+
+void LaBelleLucie::didRestoreGame() { reshuffles.showState(*this); }
+
+CardPileView* LaBelleLucie::dealHolder() { return foundation.empty() ? nullptr : foundation.front(); }
+
+void LaBelleLucie::deal(bool newDeal, bool firstDeal) {
+  BusyScope busy(this);
+  if (CardPileView* holder = dealHolder()) holder->setMaxVisibleCards(0);
+  GameWindowController::deal(newDeal, firstDeal);
+}
+
+void LaBelleLucie::dealCards(bool animate) {
+  CardPileView* holder = dealHolder();
+  if (!holder) return;
+  for (int round = 0; round < kRounds; ++round) {
+    // The last fan gets one card, in the first round only.
+    const int fans = std::min(numT, round == 0 ? kFans : kFans - 1);
+    for (int i = 0; i < fans; ++i) dealCardTo(tableau[static_cast<std::size_t>(i)], true, animate);
+    if (animate) sounds()->playDealSound();
+  }
+  holder->setMaxVisibleCards(INT_MAX);
+}
+
+void LaBelleLucie::didDeal(bool newDeal) {
+  (void)newDeal;
+  haveDrawn = false;
+  reshuffles.reset(*this);
+}
+
+// ---------------------------------------------------------------------------
+// Score
+
+int LaBelleLucie::score(bool reset) {
+  const int count = GameWindowController::score(reset);
+  if (drawsField) drawsField->setText(L(haveDrawn ? "Draws: 0" : "Draws: 1"));
+  return count;
+}
+
+// ---------------------------------------------------------------------------
+// Moves
+
+int LaBelleLucie::delegateCapabilities() const {
+  return GameWindowController::delegateCapabilities() | CardPileDelegateClickedCard |
+         CardPileDelegateDoubleClickedCard | CardPileDelegateOptionClickedCard;
+}
+
+CardPileView* LaBelleLucie::foundationFor(const Card& card) const {
+  for (CardPileView* view : foundation) {
+    CardPtr top = view->cardPile()->topCard();
+    if (card.value() == CardValueAce ? !top : (top && rules::upInSuit(card, *top))) return view;
+  }
+  return nullptr;
+}
+
+void LaBelleLucie::doubleClickedCard(const CardPtr& card, CardPileView* in) {
+  if (isWon || !card || !in || in->cardPile()->cardCount() == 0 || card != in->cardPile()->topCard()) return;
+  BusyScope busy(this);
+  if (CardPileView* home = foundationFor(*card)) {
+    home->cardPile()->addCard(card);
+    in->cardPile()->removeCard(card);
+    in->update();
+    animateCard(card, in, home, true);
+    home->update();
+    sounds()->playAutoplaySound();
+    moveCount += 1;
+    undoList->addUndoCard(in, home, card);
+  }
+  checkForWin();
+}
+
+void LaBelleLucie::clickedCard(const CardPtr& card, CardPileView* in) {
+  if (isWon || CardPileView::isMouseDisabled() || CardPileView::isDragging()) return;
+  if (!card || !in) return;
+  BusyScope busy(this);
+  doubleClickedCard(card, in);
+  if (isWon || card != in->cardPile()->topCard()) return;
+  CardPileView* fan = nullptr;
+  for (CardPileView* view : tableau) {
+    if (view == in) continue;
+    CardPtr top = view->cardPile()->topCard();
+    if (top && rules::downInSuit(*card, *top)) {
+      fan = view;
+      break;
+    }
+  }
+  if (!fan) return;
+  in->cardPile()->dealTopCard();
+  fan->cardPile()->addCard(card);
+  undoList->addUndoCard(in, fan, card);
+  in->update();
+  animateCard(card, in, fan, false);
+  fan->update();
+  sounds()->playCardDownSound();
+  moveCount += 1;
+  checkForWin();
+}
+
+void LaBelleLucie::optionClickedCard(const CardPtr& card, CardPileView* in) {
+  // Only a buried card of a fan, once per deal, and never once won.
+  if (isWon || haveDrawn || !card || !isFan(in)) return;
+  CardPile* pile = in->cardPile();
+  if (pile->indexOfCard(card) < 0 || card == pile->topCard()) return;
+  BusyScope busy(this);
+  undoList->addUndoPile(in, in, pile);
+  pile->removeCard(card);
+  pile->addCard(card);
+  in->display();
+  sounds()->playCardDownSound();
+  haveDrawn = true;
+  moveCount += 1;
+  checkForWin();
+}
+
+bool LaBelleLucie::draggedPile(CardPile* pile, CardPileView* from) {
+  if (isWon || !pile || !isFan(from)) return false;
+  CardPtr card = from->clickedCard();
+  if (!card || card != from->cardPile()->topCard() || !card->faceUp()) return false;
+  pile->addCard(card);
+  dragView = from;
+  startDrag(pile);
+  return true;
+}
+
+void LaBelleLucie::tableauTest(CardPile* pile, CardPileView* dest) {
+  if (!pile || pile->cardCount() != 1 || !isFan(dest)) return;
+  CardPtr top = dest->cardPile()->topCard();
+  markIfLegal(*this, dest, top && rules::downInSuit(*pile->bottomCard(), *top));
+}
+
+void LaBelleLucie::autoplay() {
+  if (!autoPlay) return;
+  BusyScope busy(this);
+  for (CardPileView* fan : tableau) {
+    CardPtr card = fan->cardPile()->topCard();
+    if (!card || !card->faceUp()) continue;
+    if (card->value() == CardValueAce) {
+      doubleClickedCard(card, fan);
+      continue;
+    }
+    for (CardPileView* home : foundation) {
+      CardPtr top = home->cardPile()->topCard();
+      if (top && rules::upInSuit(*card, *top)) doubleClickedCard(card, fan);
+    }
+  }
+}
+
+void LaBelleLucie::animateCard(const CardPtr& card, CardPileView* from, CardPileView* to, bool autoPlay) {
+  if (!card || !to) return;
+  const QRectF target = to->frame();
+  const int count = to->cardPile()->cardCount();
+  const QPointF end(target.x() + std::max(0, count - 1) * static_cast<double>(to->getXOffset()),
+                    target.y() + target.height() - Card::getCardHeight());
+  const double duration = autoPlay ? prefs()->getAutoplaySpeed() : CardPileView::duration();
+  flyImage(card->image(), startRectForCard(card, from), end, duration);
+}
+
+void LaBelleLucie::undoMove(QObject* sender) {
+  (void)sender;
+  if (!undoList || !undoList->canUndo()) return;
+  BusyScope busy(this);
+  // The draw's record holds the whole fan in its former order: putting its
+  // cards back bottom first rebuilds that order.
+  undoList->undo();
+  UndoPileView* source = undoList->sourceView();
+  UndoPileView* target = undoList->targetView();
+  if (source && source == target) haveDrawn = false;
+  if (source) source->display();
+  if (target) target->display();
+  undoList->finishUndo();
+  moveCount -= 1;
+  sounds()->playUndoSound();
+  score(false);
+}
+
+void LaBelleLucie::shuffleRemaining(QObject* sender) {
+  (void)sender;
+  if (!reshuffles.allowed(*this)) return;
+  BusyScope busy(this);
+  CardPile work;
+  for (CardPileView* fan : tableau) {
+    CardPile* pile = fan->cardPile();
+    if (pile->cardCount() == 0) continue;
+    while (CardPtr card = pile->dealTopCard()) work.addCard(card);
+    fan->display();
+  }
+  sounds()->playShuffleSound();
+  // The generator goes on from the deal's sequence: no new seed.
+  work.shuffle();
+
+  const int n = work.cardCount();
+  const int rest = n % 3;
+  const int fans = std::min(numT, n / 3 + (rest > 0 ? 1 : 0));
+  const bool animate = prefs()->getDoAnimation();
+  for (int round = 0; round < kRounds; ++round) {
+    for (int i = 0; i < fans; ++i) {
+      // The last fan takes only the cards left over.
+      if (rest > 0 && i == fans - 1 && round >= rest) continue;
+      CardPtr card = work.dealTopCard();
+      if (!card) break;
+      CardPileView* fan = tableau[static_cast<std::size_t>(i)];
+      fan->cardPile()->addCard(card);
+      if (animate) fan->display();
+    }
+    if (animate) sounds()->syncPlayDealSound();
+  }
+  // Whatever could not be laid out (never with 18 fans) goes on the last fan
+  // used, so no card is lost.
+  while (CardPtr card = work.dealTopCard()) tableau[static_cast<std::size_t>(std::max(0, fans - 1))]->cardPile()->addCard(card);
+  for (CardPileView* fan : tableau) fan->display();
+  undoList->clearUndo();
+  reshuffles.used(*this);
+}
+
+// ---------------------------------------------------------------------------
+// Saved game
+
+void LaBelleLucie::customSaveGame(SaveWriter& file, int tag) {
+  (void)tag;
+  reshuffles.save(file);
+  file.line(haveDrawn ? 1 : 0);
+}
+
+bool LaBelleLucie::customRestoreGame(SaveReader& file) {
+  if (!reshuffles.restore(file) || !file.readFlag(haveDrawn)) return false;
+  // Every card of this game lies face up.
+  for (CardPileView* view : tableau) {
+    for (const CardPtr& card : view->cardPile()->cards())
+      if (!card->faceUp()) return false;
+  }
+  for (CardPileView* view : foundation) {
+    for (const CardPtr& card : view->cardPile()->cards())
+      if (!card->faceUp()) return false;
+  }
+  return true;
+}
