@@ -1088,7 +1088,7 @@ void PreferencesDialog::playPreview(const QString& name, double step) {
 void PreferencesDialog::playCustomPreview(const QString& path, double step) {
   previewLog_ << QStringLiteral("custom:") + path;
   // Only ever opened as a sound file; anything else plays nothing.
-  if (!isPlainSoundFile(path) || !haveAudioDevice()) return;
+  if (!isPlainSoundFile(path) || !haveAudioDevice() || !canMakeMediaPlayer()) return;
   QAudioOutput output;
   QMediaPlayer player;
   player.setAudioOutput(&output);

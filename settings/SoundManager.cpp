@@ -11,6 +11,8 @@
 #include <QMimeDatabase>
 #include <QSoundEffect>
 #include <QUrl>
+#include <QDir>
+#include <QLibrary>
 #include <cstdio>
 
 #include "platform/Bundle.h"
@@ -48,6 +50,64 @@ bool isPlainSoundFile(const QString& path) {
   for (const char* playlist : playlists)
     if (type.name() == QLatin1String(playlist) || type.inherits(QLatin1String(playlist))) return false;
   return true;
+}
+
+// Qt's GStreamer media backend builds every player from GStreamer elements
+// and does not check that it got them: without GStreamer's base plugins its
+// player's constructor dereferences a null element. So before a player is
+// made GStreamer itself is asked for each element the backend's player and
+// audio output are built from (GStreamer is opened at run time: the backend
+// loads the same library, and without it there is no backend either).
+bool canMakeMediaPlayer(QString* why) {
+  static bool checked = false;
+  static bool available = false;
+  static QString reason;
+  if (!checked) {
+    checked = true;
+    QString backend = qEnvironmentVariable("QT_MEDIA_BACKEND");
+    if (backend.isEmpty()) backend = QStringLiteral("gstreamer");
+    bool havePlugin = false;
+    const QString file = QStringLiteral("multimedia/lib%1mediaplugin.so").arg(backend);
+    for (const QString& folder : QCoreApplication::libraryPaths())
+      if (QFileInfo(QDir(folder).filePath(file)).isFile()) havePlugin = true;
+    if (!havePlugin) {
+      reason = QStringLiteral("Qt's %1 media backend is not installed").arg(backend);
+    } else if (backend != QLatin1String("gstreamer")) {
+      available = true;
+    } else {
+      QLibrary gst(QStringLiteral("gstreamer-1.0"), 0);
+      using InitCheck = int (*)(int*, char***, void**);
+      using FactoryFind = void* (*)(const char*);
+      using Unref = void (*)(void*);
+      auto initCheck = gst.load() ? reinterpret_cast<InitCheck>(gst.resolve("gst_init_check")) : nullptr;
+      auto factoryFind = initCheck ? reinterpret_cast<FactoryFind>(gst.resolve("gst_element_factory_find")) : nullptr;
+      auto unref = factoryFind ? reinterpret_cast<Unref>(gst.resolve("gst_object_unref")) : nullptr;
+      if (!unref) {
+        reason = QStringLiteral("GStreamer is not installed");
+      } else if (!initCheck(nullptr, nullptr, nullptr)) {
+        reason = QStringLiteral("GStreamer could not be started");
+      } else {
+        static const char* const elements[] = {"input-selector", "queue",     "identity",    "fakesink",
+                                               "decodebin",      "uridecodebin", "videoconvert", "videoscale",
+                                               "audioconvert",   "audioresample", "volume",     "autoaudiosink"};
+        QStringList missing;
+        for (const char* element : elements) {
+          if (void* factory = factoryFind(element))
+            unref(factory);
+          else
+            missing << QString::fromLatin1(element);
+        }
+        available = missing.isEmpty();
+        if (!available)
+          reason = QStringLiteral("GStreamer lacks the element%1 %2 (gstreamer1.0-plugins-base and "
+                                  "gstreamer1.0-plugins-good hold them)")
+                       .arg(missing.size() == 1 ? QString() : QStringLiteral("s"), missing.join(QStringLiteral(", ")));
+      }
+      // The library stays loaded: GStreamer keeps its state for the backend.
+    }
+  }
+  if (why) *why = reason;
+  return available;
 }
 
 namespace {
@@ -160,7 +220,11 @@ SoundManager::SoundManager() {
   dealSound = bundleSound(QStringLiteral("Deal"));
   if (prefs->isSoundEnabled(SoundIndexCustomStartup)) {
     const QString custom = prefs->getStartupSnd();
-    if (!custom.isEmpty() && isPlainSoundFile(custom)) {
+    QString why;
+    if (!custom.isEmpty() && isPlainSoundFile(custom) && !canMakeMediaPlayer(&why)) {
+      std::fprintf(stderr, "Cardolino: Custom startup sound %s cannot be played (%s); using the standard one.\n",
+                   custom.toLocal8Bit().constData(), why.toLocal8Bit().constData());
+    } else if (!custom.isEmpty() && isPlainSoundFile(custom)) {
       openSound = std::make_unique<MediaFilePlayer>(custom, bundleSound(QStringLiteral("Open")));
       customStartup_ = true;
     } else if (!custom.isEmpty()) {

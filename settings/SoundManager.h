@@ -20,6 +20,12 @@ class SoundPlayer;  // one loaded sound (defined in SoundManager.cpp)
 // the only kind of file a custom startup sound is opened as.
 bool isPlainSoundFile(const QString& path);
 
+// Whether a media player (QMediaPlayer) can be made here: the media backend
+// is installed and, for the GStreamer one, GStreamer has every element the
+// backend builds a player from. Asked once per run; when it answers false,
+// why (if given) says what is missing. Make no QMediaPlayer without it.
+bool canMakeMediaPlayer(QString* why = nullptr);
+
 class SoundManager {
  public:
   // The shared instance, made (all sounds loaded) on first use and kept for
