@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-multimedia-dev qt6-tools-dev libqt6uitools6
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  libgl-dev libxkbcommon-dev
+  libgl-dev libegl-dev libxkbcommon-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils python3 libxcursor1
