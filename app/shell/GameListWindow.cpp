@@ -63,7 +63,7 @@ GameListWindow::GameListWindow(QWidget* parent) : QMainWindow(parent) {
   gameImage_->setFrameShape(QFrame::StyledPanel);
   side->addWidget(gameImage_, 0, Qt::AlignHCenter);
 
-  auto button = [this, main, side](const char* text, const char* name, const char* tip) {
+  auto button = [main, side](const char* text, const char* name, const char* tip) {
     auto* b = new QPushButton(L(text), main);
     b->setObjectName(name);
     b->setToolTip(L(tip));
