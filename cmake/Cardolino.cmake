@@ -1,11 +1,9 @@
 # Shared build settings and helper functions for Cardolino!
 
-# Warnings are errors in our own code.
+# Warnings are errors in our own code, with GCC and clang alike (the fuzz
+# build is a clang build).
 function(cardolino_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
-  if(NOT CARDOLINO_FUZZ)
-    target_compile_options(${target} PRIVATE -Werror)
-  endif()
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
   # GCC 12 at -O3 reports std::string concatenations ("t" + std::to_string(n))
   # as overlapping copies inside libstdc++ itself; the warning is wrong there.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
@@ -66,6 +64,7 @@ function(cardolino_add_fuzzer name)
   add_executable(fuzz_${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
   target_link_libraries(fuzz_${name} PRIVATE ${ARG_LIBS})
   target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  cardolino_warnings(fuzz_${name})
   add_dependencies(fuzzers fuzz_${name})
 endfunction()
 
