@@ -11,7 +11,7 @@ RELEASE_DIR := build/release
 TEST_DIR := build/test
 FUZZ_DIR := build/fuzz
 
-.PHONY: all deps run build test fuzz bench startup-bench cards-sheet clean
+.PHONY: all deps run build test fuzz bench startup-bench cards-sheet clean configure-test configure-fuzz
 
 all: build
 
@@ -27,18 +27,21 @@ build: deps $(RELEASE_DIR)/build.ninja
 run: build
 	$(RELEASE_DIR)/bin/cardolino
 
-$(TEST_DIR)/build.ninja:
+# The configure step runs at every `make test` (it is quick once the cache
+# holds what it found), so a changed CMakeLists.txt or cmake/*.cmake always
+# takes effect, even where the build tool would not notice the change.
+configure-test: deps
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCARDOLINO_SANITIZE=ON
 
-test: deps $(TEST_DIR)/build.ninja
+test: deps configure-test
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600
 	$(MAKE) --no-print-directory fuzz
 
-$(FUZZ_DIR)/build.ninja:
+configure-fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCARDOLINO_FUZZ=ON
 
-fuzz: deps $(FUZZ_DIR)/build.ninja
+fuzz: deps configure-fuzz
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers
 	tools/run-fuzzers.sh $(FUZZ_DIR)/bin $(FUZZ_SECONDS)
 
