@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QLabel>
+#include <QMouseEvent>
 
 #include "settings/Preferences.h"
 #include "tests/fortythieves/ThievesFixture.h"
@@ -32,7 +33,8 @@ const std::vector<MoveCase> kThievesCases = {
     {"the waste's top card goes onto the tableau", {{"waste", "2C 5H"}, {"t2", "6H"}}, Kind::Drag, "waste", "5H", "t2",
      {{"waste", "2C"}, {"t2", "6H 5H"}}, 1},
     {"a foundation gives nothing back", {{"f1", "AH 2H"}, {"t1", "3H"}}, Kind::Drag, "f1", "2H", "t1", {}, 0},
-    {"a stock card is never dragged", {{"stock", "5h"}, {"t1", "6H"}}, Kind::Drag, "stock", "5h", "t1", {}, 0},
+    {"a press on the stock turns its card, which is never dragged", {{"stock", "5h"}, {"t1", "6H"}}, Kind::Drag,
+     "stock", "5h", "t1", {{"stock", ""}, {"waste", "5H"}, {"t1", "6H"}}, 1},
     {"an Ace goes onto an empty foundation", {{"t1", "7D AH"}}, Kind::Drag, "t1", "AH", "f3", {{"t1", "7D"}, {"f3", "AH"}}, 1},
     {"the next card of the suit goes up", {{"t1", "2H"}, {"f1", "AH"}}, Kind::Drag, "t1", "2H", "f1", {{"f1", "AH 2H"}}, 1},
     {"not a card of another suit", {{"t1", "2D"}, {"f1", "AH"}}, Kind::Drag, "t1", "2D", "f1", {}, 0},
@@ -86,15 +88,11 @@ TEST_F(Moves, FortyThievesSmartDragPresetsInItsOrder) {
     EXPECT_EQ(gametest::describe(viewOf(game, c.landsOn)), c.after);
     EXPECT_EQ(game->moveCount, 1);
   }
-  // No empty pile: a foundation.
-  arrange(game, {{"t1", "4H"}, {"t2", "5S"}, {"t3", "9C"}, {"t4", "9C"}, {"t5", "9D"}, {"t6", "9D"}, {"t7", "9S"},
-                 {"t8", "9S"}, {"t9", "9H"}, {"t10", "TH"}, {"f1", "AH 2H 3H"}});
-  game->tableau[0]->cardPile()->empty();
-  game->tableau[0]->cardPile()->addCard(cardNamed(game->tableau[9], "TH"));
-  game->tableau[9]->cardPile()->empty();
-  game->tableau[9]->cardPile()->addCard(spare.back());
-  spare.pop_back();
-  arrange(game, table(game));
+  // No pile takes it: the foundation of its suit.
+  arrange(game, {{"t1", "4H"}, {"t2", "9C"}, {"t3", "9C"}, {"t4", "9D"}, {"t5", "9D"}, {"t6", "9S"}, {"t7", "9S"},
+                 {"t8", "TH"}, {"t9", "TH"}, {"t10", "KS"}, {"f1", "AH 2H 3H"}});
+  dragToNowhere(game->tableau[0], game->tableau[0]->cardPile()->topCard());
+  EXPECT_EQ(gametest::describe(game->foundation[0]), "AH 2H 3H 4H");
 }
 
 TEST_F(Moves, FortyThievesStockClicksUntilTheStockIsOut) {
@@ -359,7 +357,7 @@ namespace {
 // Every pile holds a covered protected card and a card of no use to the
 // cases; each case replaces the piles it needs.
 gametest::Layout indianTable(const gametest::Layout& piles) {
-  gametest::Layout table = {{"t3", "2c 9C"}, {"t4", "2d 9D"}, {"t5", "2h 9H"}, {"t6", "2s 9S"}, {"t7", "3c TC"},
+  gametest::Layout table = {{"t2", "5s JS"}, {"t3", "2c 9C"}, {"t4", "2d 9D"}, {"t5", "2h 9H"}, {"t6", "2s 9S"}, {"t7", "3c TC"},
                             {"t8", "3d TD"}, {"t9", "3h TH"}, {"t10", "3s TS"}, {"stock", "4d"}};
   for (const auto& [name, pile] : piles) table[name] = pile;
   return table;
@@ -419,7 +417,7 @@ TEST_F(Moves, IndianPatienceRefillsAnEmptiedPileAndOneUndoTakesBothBack) {
   EXPECT_EQ(gametest::describe(game->tableau[0]), "");
   drag(game->tableau[1], game->tableau[1]->cardPile()->topCard(), game->tableau[2]);
   EXPECT_EQ(gametest::describe(game->tableau[1]), "8D");
-  EXPECT_EQ(gametest::describe(game->tableau[2]), "JC TH 9S");
+  EXPECT_EQ(gametest::describe(game->tableau[2]), "jc TH 9S");
   EXPECT_EQ(game->tableau[0]->cardPile()->cardCount(), 0);
 }
 
