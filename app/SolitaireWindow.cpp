@@ -6,21 +6,26 @@
 #include "app/shell/StatsDrawer.h"
 #include "app/shell/TipoftheDay.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QScreen>
 #include <QSessionManager>
 #include <QSettings>
+#include <QTimer>
 
 #include "cards/Card.h"
 #include "cards/CardPile.h"
 #include "framework/Statistics.h"
 #include "platform/Bundle.h"
 #include "platform/Files.h"
+#include "platform/QuitSignals.h"
 #include "platform/Strings.h"
 #include "platform/Wait.h"
 #include "settings/IniStore.h"
@@ -74,6 +79,7 @@ void SolitaireWindow::awakeFromNib() {
   Preferences* prefs = Preferences::sharedPreferences();
   SoundManager::sharedManager();
   SupportFolder::sharedController()->createSupportFolder();
+  removeStrayTemporaryFiles();
 
   listWindow_ = new GameListWindow();
   mainWindow_ = listWindow_;
@@ -116,6 +122,11 @@ void SolitaireWindow::awakeFromNib() {
   // kept, as at Quit, before the session manager closes the windows.
   if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
     QObject::connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { terminate(nullptr); });
+  // The program made active again (its icon clicked, a window switched to).
+  if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    QObject::connect(gui, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+      if (state == Qt::ApplicationActive) applicationDidBecomeActive();
+    });
   mainWindow_->show();
 }
 
@@ -130,7 +141,21 @@ void SolitaireWindow::applicationDidFinishLaunching() {
     else
       gameSelectClick(row);
   }
-  TipoftheDay::shared()->initFrom(this)->showModal(this);
+  // A quit asked for during the start-up opens nothing more.
+  if (!quitRequested_) TipoftheDay::shared()->initFrom(this)->showModal(this);
+}
+
+void SolitaireWindow::removeStrayTemporaryFiles() {
+  // What a save cut short by a kill or a crash left behind. The program runs
+  // once per user (see main), so no other program is writing these now.
+  if (!url.isEmpty())
+    platform::removeStrayTemporaryFiles(url, {QString::fromLatin1(Preferences::kSettingsFileName)});
+  QStringList games;
+  for (const GameRegistryRow& row : GameRegistry::rows())
+    if (row.name) games << QString::fromUtf8(row.name);
+  platform::removeStrayTemporaryFiles(SupportFolder::sharedController()->supportFolder(), games);
+  QFileInfo frames(QSettings().fileName());
+  platform::removeStrayTemporaryFiles(frames.absolutePath(), {frames.fileName()});
 }
 
 void SolitaireWindow::applicationDidBecomeActive() {
@@ -207,9 +232,6 @@ void SolitaireWindow::currentGameClosed() { gameWindow = nullptr; }
 void SolitaireWindow::showStatsFromGameWindow(const QString& section) {
   // The statistics drawer shows the section's entry: a variant section
   // selects its own, any other keeps the open game's.
-  int variant = statsVariantIndex(section.toStdString());
-  if (variant >= 0) currentStats = variant;
-  iniSection = section;
   bringForward(mainWindow_);
   if (listWindow_ && listWindow_->statsDrawer()) listWindow_->statsDrawer()->showStatsFromGameWindow(section);
 }
@@ -243,7 +265,43 @@ void SolitaireWindow::quitNow() {
   QCoreApplication::exit(0);
 }
 
+// ---------------------------------------------------------------------------
+// Quit signals
+
+void SolitaireWindow::closeModalWindows() {
+  // Innermost first; each one closed lets the loop under it end in turn.
+  for (int guard = 0; guard < 32; ++guard) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    modal->close();
+    if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && dialog->isVisible()) dialog->reject();
+    if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && dialog->isVisible()) dialog->done(QDialog::Rejected);
+    if (modal->isVisible()) modal->hide();
+    if (QApplication::activeModalWidget() == modal) return;
+  }
+}
+
+void SolitaireWindow::quitSignalReceived() {
+  quitRequested_ = true;
+  // The quit first: a game's close puts away its own sheet without acting on
+  // it. What stays open (an alert or dialog under a running operation, which
+  // holds the close back until it ends) is closed next.
+  if (mainLoopRunning_) terminate(nullptr);
+  closeModalWindows();
+}
+
+void SolitaireWindow::mainLoopStarted() {
+  mainLoopRunning_ = true;
+  if (quitRequested_ || platform::quitSignalReceived()) quitSignalReceived();
+}
+
 bool SolitaireWindow::eventFilter(QObject* watched, QEvent* event) {
+  // Once a quit signal has come, a modal window that opens (an alert of the
+  // start-up, of a game closing) closes again at once.
+  if (quitRequested_ && event->type() == QEvent::Show && watched->isWidgetType()) {
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget->isWindow() && widget->isModal()) QTimer::singleShot(0, this, [] { closeModalWindows(); });
+  }
   if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
     terminate(nullptr);
     return true;

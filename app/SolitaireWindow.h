@@ -54,6 +54,19 @@ class SolitaireWindow : public QObject, public GameHost {
   // Brings the list window forward when no window is main and no game is open.
   void applicationDidBecomeActive();
 
+  // ---- Quit signals (SIGTERM, SIGINT, SIGHUP) ----
+  // A quit signal at any moment: every modal alert or dialog open is closed
+  // (and any that opens later does not stay), and once the main loop runs
+  // the program quits as at Quit, saving the open game. Before the main loop
+  // (under the start-up alert, say) the quit waits for mainLoopStarted.
+  void quitSignalReceived();
+  // Called from the program's entry as the first thing the main loop does.
+  void mainLoopStarted();
+  bool quitRequested() const { return quitRequested_; }
+  // Closes the modal windows open now, innermost first, as their close box
+  // or Escape would; a dialog that refuses is rejected.
+  static void closeModalWindows();
+
   // ---- GameHost ----
   const char* iniFile() const override;
   QString browserHelpPath() const override { return browserHelpPath_; }
@@ -66,7 +79,7 @@ class SolitaireWindow : public QObject, public GameHost {
 
   // ---- Paths ----
   // The user's Preferences folder for those arguments, or empty when it
-  // cannot be found (it is not created); kept in url.
+  // cannot be found or made (a missing one is created); kept in url.
   QString findSystemFolderType(int folderType, int domain);
 
   // ---- Opening games ----
@@ -89,10 +102,8 @@ class SolitaireWindow : public QObject, public GameHost {
   int numGames = 0;
   int gamesWon = 0;
   int gamesLost = 0;
-  int lastSelectedRow = 0;
+  int lastSelectedRow = -1;  // the row of the open game, or -1
   int currentGame = 0;
-  int currentStats = 0;
-  QString iniSection;
   QString absolutePath;
   QPointer<GameWindowController> gameWindow;
   bool appWantsToExit = false;
@@ -105,6 +116,7 @@ class SolitaireWindow : public QObject, public GameHost {
 
  private:
   void setAbsolutePath(const QString& path);
+  void removeStrayTemporaryFiles();
   void bringForward(QWidget* window);
 
   QString browserHelpPath_;
@@ -112,4 +124,6 @@ class SolitaireWindow : public QObject, public GameHost {
   QMainWindow* mainWindow_ = nullptr;
   GameListWindow* listWindow_ = nullptr;  // the list window (mainWindow_)
   bool quitting_ = false;
+  bool quitRequested_ = false;
+  bool mainLoopRunning_ = false;
 };

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <climits>
 #include <cstdio>
+#include <new>
 
 #include "platform/Files.h"
 #include "settings/SupportFolder.h"
@@ -236,7 +237,7 @@ bool SaveReader::readTable(SavedTable& table) {
   SavedTable read;
   if (!readInt(read.saveVersion)) return false;  // any version is accepted
   if (!readInt(read.gameNumber, shape_.minGameNumber, shape_.maxGameNumber)) return false;
-  if (!readInt(read.moveCount)) return false;
+  if (!readInt(read.moveCount, 0, SavedGameMaxCount)) return false;
   if (shape_.hasStock && !readPileBlock(read.stock.emplace())) return false;
   if (shape_.hasDiscard && !readPileBlock(read.discard.emplace())) return false;
   if (shape_.numT && !readPileGroup(read.tableau.emplace(), *shape_.numT)) return false;
@@ -249,7 +250,7 @@ bool SaveReader::readTable(SavedTable& table) {
 bool SaveReader::readUndoBlock(UndoBlock& undo) {
   UndoBlock read;
   int count = 0;
-  if (!readInt(read.undoIndex) || !readInt(count, 0, INT_MAX)) return false;
+  if (!readInt(read.undoIndex) || !readInt(count, 0, SavedGameMaxUndoEntries)) return false;
   if (read.undoIndex < 0 || read.undoIndex > count) return fail();
   for (int i = 0; i < count; ++i) {
     UndoEntryLine entry;
@@ -331,11 +332,17 @@ bool SavedGameFile::load(const QString& gameName, QByteArray* text) {
 
 bool SavedGameFile::read(std::string_view text, const TableShape& shape, SavedTable& table,
                          const CustomRestore& custom, const UndoRestore& undo) {
-  SaveReader in(text, shape);
-  if (!in.readTable(table)) return false;
-  if (custom && !custom(in)) return false;
-  if (undo && !undo(in)) return false;
-  return in.finish();
+  // No memory for what the file holds is a damaged file like any other.
+  try {
+    SaveReader in(text, shape);
+    if (!in.readTable(table)) return false;
+    if (custom && !custom(in)) return false;
+    if (undo && !undo(in)) return false;
+    return in.finish();
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "Cardolino: not enough memory to read a saved game; a new game is dealt\n");
+    return false;
+  }
 }
 
 // ---- Bridges to the card model ----
@@ -377,7 +384,11 @@ SavedGameFile::UndoSave undoHistorySaver(const CardUndo& history) {
 SavedGameFile::UndoRestore undoHistoryRestorer(CardUndo& history, CardUndo::ViewWithTag viewWithTag,
                                                const CardPile& redealPile) {
   return [&history, viewWithTag = std::move(viewWithTag), &redealPile](SaveReader& in) {
-    auto readInt = [&in](int& value) { return in.readInt(value); };
+    // The second number of the block is the entry count.
+    int numbersRead = 0;
+    auto readInt = [&in, &numbersRead](int& value) {
+      return ++numbersRead == 2 ? in.readInt(value, 0, SavedGameMaxUndoEntries) : in.readInt(value);
+    };
     auto view = [&in, &viewWithTag](int tag) -> UndoPileView* {
       if (tag < 0 || tag >= in.nextPileTag() || !viewWithTag) return nullptr;
       return viewWithTag(tag);

@@ -110,6 +110,23 @@ class SaveWriter {
 inline constexpr int SavedGameMinGameNumber = 1;
 inline constexpr int SavedGameMaxGameNumber = 1000000;
 
+// The largest move count a saved game may hold, and where counters that move
+// with play stop (saturate) instead of overflowing: far beyond any real
+// game, far below the int range, so that a count read back can still grow.
+inline constexpr int SavedGameMaxCount = 999999999;
+// The most undo entries a restore accepts (a file of that many is already
+// some ten megabytes; a real game holds a few hundred).
+inline constexpr int SavedGameMaxUndoEntries = 1000000;
+
+// count + delta, kept within 0..SavedGameMaxCount (for move counts, passes
+// and any other counter a game keeps and saves).
+inline int saturatedCount(int count, int delta) {
+  long long next = static_cast<long long>(count) + delta;
+  if (next < 0) return 0;
+  if (next > SavedGameMaxCount) return SavedGameMaxCount;
+  return static_cast<int>(next);
+}
+
 // What the restoring game expects of the file: which standard piles it has,
 // and the cards of its decks (the tags of its redeal pile), each of which must
 // lie on exactly one pile of the file.
@@ -167,11 +184,13 @@ class SaveReader {
   // A pile group: the count, which must equal expected, then the pile blocks.
   bool readPileGroup(std::vector<PileBlock>& piles, int expected);
 
-  // The header and the standard piles, as the shape says.
+  // The header and the standard piles, as the shape says. The move count
+  // must lie within 0..SavedGameMaxCount.
   bool readTable(SavedTable& table);
   // The undo history: the position, the entry count, the entries. Pile tags
   // must name piles read so far, card tags cards of the decks (no card twice
-  // in one entry), the position must lie within 0..entries.
+  // in one entry), the position must lie within 0..entries, and there may be
+  // at most SavedGameMaxUndoEntries entries.
   bool readUndoBlock(UndoBlock& undo);
 
   // The end: nothing but white space is left and every card of the decks was
@@ -230,7 +249,9 @@ class SavedGameFile {
   // and answers false; the old file, if any, is then left as it was.
   static bool save(const QString& gameName, const std::string& text);
 
-  // The game's file, whole; false when it is missing or cannot be read.
+  // The game's file, whole; false when it is missing or cannot be read,
+  // including a file above platform::kMaxReadSize (it is then not read at
+  // all and counts as damaged: the game deals anew).
   static bool load(const QString& gameName, QByteArray* text);
 
   // Reads a whole saved game: the table, then the custom block, then the undo

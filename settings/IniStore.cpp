@@ -187,15 +187,20 @@ bool OpenIniFile(const char* path) {
   FreeAllMem();
   LoadFailed = false;
   if (!path || !*path) return false;
-  QByteArray data;
-  platform::ReadResult read = platform::readFile(QString::fromUtf8(path), &data);
-  if (read == platform::ReadResult::Failed) {
+  // A file that cannot be read whole (a read error, a size above any real
+  // settings file, no memory for it) counts as unreadable: the copy stays
+  // empty and WriteIniFile will not replace that file.
+  auto unreadable = [path] {
+    FreeAllMem();
     LoadFailed = true;
-    std::fprintf(stderr, "Cardolino: could not read the settings file %s\n", path);
+    std::fprintf(stderr, "Cardolino: could not read the settings file %s; it will not be overwritten\n", path);
     return false;
-  }
-  if (read == platform::ReadResult::Missing) return false;
+  };
   try {
+    QByteArray data;
+    platform::ReadResult read = platform::readFile(QString::fromUtf8(path), &data);
+    if (read == platform::ReadResult::Failed) return unreadable();
+    if (read == platform::ReadResult::Missing) return false;
     std::string_view rest(data.constData(), size_t(data.size()));
     while (!rest.empty()) {
       size_t lf = rest.find('\n');
@@ -207,8 +212,7 @@ bool OpenIniFile(const char* path) {
       AddItem(classify(line), std::string(line));
     }
   } catch (const std::bad_alloc&) {
-    FreeAllMem();
-    return false;
+    return unreadable();
   }
   return true;
 }
@@ -238,6 +242,7 @@ bool WriteIniFile(const char* path) {
     std::string text = IniFileText();
     data = QByteArray(text.data(), qsizetype(text.size()));
   } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "Cardolino: could not write the settings file %s: not enough memory\n", path ? path : "");
     FreeAllMem();
     return false;
   }

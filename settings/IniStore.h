@@ -24,8 +24,10 @@
 // Discards any loaded copy and loads the file at path. True when the file was
 // read whole; false for a null/empty path, a missing file (the copy stays empty,
 // so every read gives its default and a later write creates the file), or a
-// file that exists but cannot be read (the copy stays empty and WriteIniFile
-// then refuses to replace that file, so nothing in it is lost).
+// file that exists but cannot be read whole: a read error, a size above
+// platform::kMaxReadSize, or no memory for it (the copy stays empty, a line
+// goes to stderr, and WriteIniFile then refuses to replace that file, so
+// nothing in it is lost).
 bool OpenIniFile(const char* path);
 
 // Frees the loaded copy. Ends every access.
