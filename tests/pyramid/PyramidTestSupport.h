@@ -1,0 +1,119 @@
+#pragma once
+// The fixture of the Pyramid family's tests (Pyramid, Giza, Pyramid Golf,
+// Golf, Aces Up): quiet settings, tables laid out in the short card notation
+// on every pile of these games (the pyramid's 28 slots included), real mouse
+// events on the real pile views, flights recorded, and the order in which a
+// deal takes the cards of a shuffled deck, worked out on its own.
+//
+// Pile names: "stock", "discard" (the discard pile or the golf waste),
+// "t1".."t8", "play" and "heap" (Pyramid's play pile and waste), "pyramid"
+// (28 slots, "--" for an empty one).
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPointF>
+#include <QRectF>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "framework/GameWindowController.h"
+#include "games/pyramid/AcesUp.h"
+#include "games/pyramid/Giza.h"
+#include "games/pyramid/Golf.h"
+#include "games/pyramid/Pyramid.h"
+#include "games/pyramid/PyramidGolf.h"
+#include "tests/support/GameTestSupport.h"
+
+class PyramidPileView;
+
+namespace pyramidtest {
+
+struct Action;
+
+// One flight of a game through the framework's flyImage.
+struct Flight {
+  QRectF start;
+  QPointF end;
+  double duration = 0;
+};
+
+// A game whose flights are recorded.
+template <class G>
+class Recording : public G {
+ public:
+  void flyImage(const QImage& image, const QRectF& start, const QPointF& destination, double duration) override {
+    flights.push_back(Flight{start, destination, duration});
+    G::flyImage(image, start, destination, duration);
+  }
+  std::vector<Flight> flights;
+};
+
+using Table = std::map<std::string, std::string>;
+
+// The pile view of that name in the game, or nullptr.
+CardPileView* pileNamed(GameWindowController* game, const std::string& name);
+// The pyramid of a pyramid game, or nullptr.
+PyramidPileView* pyramidOf(GameWindowController* game);
+// The names of the piles the game has, in a fixed order.
+std::vector<std::string> pileNamesOf(GameWindowController* game);
+// A pile in the notation, bottom first (the pyramid slot by slot).
+std::string describe(GameWindowController* game, const std::string& name);
+// Every pile of the game.
+Table describeAll(GameWindowController* game);
+// Every card of the game's table, each once (placeholders skipped).
+std::vector<CardPtr> cardsOnTable(GameWindowController* game);
+// The card of that code ("QH") on the table, or nullptr.
+CardPtr cardNamed(GameWindowController* game, const std::string& code);
+// Each card of the deck lies on exactly one pile, and only placeholders
+// fill the pyramid's empty slots.
+void expectWholeDeck(GameWindowController* game);
+
+// The order in which a new deal of that number takes the cards off the
+// stock: the shuffled deck's top card first, in the notation, face up.
+std::vector<std::string> dealOrder(int gameNumber);
+
+class PyramidTest : public gametest::GameTest {
+ protected:
+  void SetUp() override;
+
+  template <class G>
+  Recording<G>* openGame() {
+    return open<Recording<G>>();
+  }
+  // Lays out the table: the named piles get exactly those cards (face as
+  // written), the pyramid its slots; every other card goes face down into
+  // the stock below the named stock cards, or face up onto the pile `rest`
+  // names. No moves, no history, not won, the first pass, labels and score
+  // shown.
+  void arrange(GameWindowController* game, const Table& table, const std::string& rest = "stock");
+  // New Game, the C library's generator seeded first.
+  static void newGameWithSeed(GameWindowController* game, unsigned seed);
+  // Draws every pile view once.
+  static void layOut(GameWindowController* game);
+
+  // The table point of a card on its view: the top-left strip that shows in
+  // every fan and in the pyramid.
+  QPointF pointOn(CardPileView* view, const CardPtr& card);
+  // The card's point, or a point over the pile itself when code is empty.
+  QPointF pointOn(GameWindowController* game, const std::string& pile, const std::string& code);
+  // A press and release on the card (or on the pile itself).
+  void click(GameWindowController* game, const std::string& pile, const std::string& code = "");
+  // Presses the card, moves a little and then to the end point, lets go.
+  void dragTo(GameWindowController* game, const std::string& pile, const std::string& code, QPointF end);
+  // Drags the card onto a card of another pile (or onto the pile itself).
+  void dragOnto(GameWindowController* game, const std::string& pile, const std::string& code, const std::string& toPile,
+                const std::string& toCode = "");
+  // Drags the card to a point of the table away from every pile.
+  void dragAway(GameWindowController* game, const std::string& pile, const std::string& code);
+  // Does what the action says with the mouse.
+  void perform(GameWindowController* game, const Action& action);
+
+  // Undoes until nothing is left to undo (at most `limit` steps); answers
+  // the steps taken.
+  static int undoAll(GameWindowController* game, int limit = 200);
+
+  gametest::TableMouse mouse;
+};
+
+}  // namespace pyramidtest
