@@ -1,11 +1,14 @@
 #include "views/BackgroundView.h"
 
+#include <QAbstractButton>
 #include <QChildEvent>
+#include <QLabel>
 #include <QLinearGradient>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QRadialGradient>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Canvas.h"
@@ -104,6 +107,7 @@ BackgroundView::~BackgroundView() {
 void BackgroundView::childEvent(QChildEvent* event) {
   if (event->added()) {
     subviews_.append(QPointer<QObject>(event->child()));
+    labelColourKey_.clear();  // a new label is coloured at the next paint
   } else if (event->removed()) {
     QObject* child = event->child();
     subviews_.removeIf([child](const QPointer<QObject>& p) { return p.isNull() || p.data() == child; });
@@ -218,6 +222,19 @@ void BackgroundView::moveDragImage(const QPointF& origin, double seconds, std::f
 // -------------------------------------------------------------- background
 
 void BackgroundView::paintEvent(QPaintEvent* event) {
+  Preferences* prefs = Preferences::sharedPreferences();
+  // A new render of the cached table, a new plain colour or a new size.
+  const QString key = QStringLiteral("%1 %2 %3 %4 %5x%6")
+                          .arg(prefs->getBackgroundIndex())
+                          .arg(prefs->getBackgroundColor().name())
+                          .arg(prefs->getDrawGradient() ? 1 : 0)
+                          .arg(renders_)
+                          .arg(width())
+                          .arg(height());
+  if (key != labelColourKey_) {
+    labelColourKey_ = key;
+    colourLabels();
+  }
   QPainter painter(this);
   platform::Canvas canvas(painter, height());
   const QRect r = event->rect();
@@ -248,6 +265,7 @@ void BackgroundView::drawBackground(bool force) {
     renderColour(bounds.size());
   }
   lastBoundsRect_ = bounds;
+  ++renders_;
 }
 
 void BackgroundView::renderColour(const QSizeF& size) {
@@ -337,4 +355,69 @@ void BackgroundView::stopAnimation() {
   if (!animation || !animation->isRunning()) return;
   animation->stopAnimation();
   drawBackground(true);
+}
+
+// ---------------------------------------------------------------------------
+// Text on the table
+
+namespace {
+
+double luminance(const QColor& colour) {
+  auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+  return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+// The mean colour of the image inside r (sampled on a grid of at most 64 x 64).
+QColor meanColour(const QImage& image, const QRect& r) {
+  const QRect area = r.intersected(image.rect());
+  if (area.isEmpty()) return QColor();
+  const int stepX = std::max(1, area.width() / 64), stepY = std::max(1, area.height() / 64);
+  double red = 0, green = 0, blue = 0;
+  int count = 0;
+  for (int y = area.top(); y <= area.bottom(); y += stepY) {
+    for (int x = area.left(); x <= area.right(); x += stepX) {
+      const QColor c = image.pixelColor(x, y);
+      red += c.redF();
+      green += c.greenF();
+      blue += c.blueF();
+      ++count;
+    }
+  }
+  return QColor::fromRgbF(static_cast<float>(red / count), static_cast<float>(green / count), static_cast<float>(blue / count));
+}
+
+}  // namespace
+
+double BackgroundView::contrastRatio(const QColor& a, const QColor& b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor BackgroundView::textColourOn(const QColor& colour) {
+  return contrastRatio(colour, Qt::black) >= contrastRatio(colour, Qt::white) ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+void BackgroundView::colourLabels() {
+  QList<QWidget*> texts;
+  for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child)) texts << child;
+  if (texts.isEmpty() || width() <= 0 || height() <= 0) return;
+  // The table as it is drawn, without what lies on it.
+  QImage table(size(), QImage::Format_ARGB32);
+  table.fill(Preferences::sharedPreferences()->getBackgroundColor());
+  {
+    QPainter painter(&table);
+    platform::Canvas canvas(painter, height());
+    drawRect(canvas, QRectF(0, 0, width(), height()));
+  }
+  for (QWidget* text : texts) {
+    const QColor under = meanColour(table, text->geometry());
+    if (!under.isValid()) continue;
+    const QColor ink = textColourOn(under);
+    QPalette palette = text->palette();
+    if (palette.color(QPalette::WindowText) == ink && palette.color(QPalette::ButtonText) == ink) continue;
+    palette.setColor(QPalette::WindowText, ink);
+    palette.setColor(QPalette::ButtonText, ink);
+    text->setPalette(palette);
+  }
 }

@@ -120,6 +120,18 @@ class BackgroundView : public QWidget {
   bool isWinAnimationRunning() const { return animationRunning_; }
   float animationDelay() const { return animationDelay_; }
 
+  // ---- Text on the table ----
+  // Gives every label and check box lying on the table the text colour that
+  // stands out most from the table under it (black or white, so at least
+  // 4.5:1 on any table). Runs by itself at the first paint after the table's
+  // look or size changed.
+  void colourLabels();
+  // Black or white, whichever contrasts more with `colour`.
+  static QColor textColourOn(const QColor& colour);
+  // The contrast ratio of two colours, from 1 (the same) to 21 (black and
+  // white), by their relative luminance.
+  static double contrastRatio(const QColor& a, const QColor& b);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void childEvent(QChildEvent* event) override;
@@ -140,4 +152,7 @@ class BackgroundView : public QWidget {
   QList<QPointer<QObject>> subviews_;
   QPointer<QPropertyAnimation> flight_;
   std::function<void()> flightCompletion_;
+  // What the labels were last coloured for (the table's look and size).
+  QString labelColourKey_;
+  int renders_ = 0;
 };

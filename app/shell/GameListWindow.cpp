@@ -180,7 +180,7 @@ void GameListWindow::showNotAvailable(int row) {
   auto* box = new QMessageBox(QMessageBox::Information, L("Not Available Yet"),
                               L("%1 is not available yet.").arg(objectValueForRow(row)), QMessageBox::Ok, this);
   box->setObjectName("notAvailableMessage");
-  box->setInformativeText(L("This game cannot be played in this version of Cardolino!. Please choose another game."));
+  box->setInformativeText(L("This game cannot be played in this version of Cardolino! Please choose another game."));
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->open();
 }

@@ -167,6 +167,11 @@ void HelpViewer::linkClicked(const QUrl& url) {
 }
 
 void HelpViewer::updateTitle() {
+  // The pages' own titles name the book already ("Spider – Cardolino! Help").
   const QString title = browser_->documentTitle();
-  setWindowTitle(title.isEmpty() ? L(kBookName) : L(kBookName) + QStringLiteral(" \u2013 ") + title);
+  const QString book = L(kBookName);
+  if (title.isEmpty())
+    setWindowTitle(book);
+  else
+    setWindowTitle(title.contains(book) ? title : title + QStringLiteral(" \u2013 ") + book);
 }

@@ -56,8 +56,8 @@ class DoubleKlondike : public Klondike {
 
   // ---- Saved game ----
   void customSaveGame(SaveWriter& file, int tag) override;
-  // Reads both lines back; never refuses (an unreadable line leaves its
-  // value as the deal left it).
+  // Reads both lines back (a negative pass count reads as 0); a missing or
+  // malformed line fails the whole restore, as the reader's every failure does.
   bool customRestoreGame(SaveReader& file) override;
 
  protected:

@@ -73,8 +73,8 @@ class Klondike : public GameWindowController {
 
   // ---- Saved game ----
   void customSaveGame(SaveWriter& file, int tag) override;
-  // Reads the flag back; never refuses (an unreadable flag counts as not
-  // clicked).
+  // Reads the flag back (any number but 0 counts as clicked); a missing or
+  // malformed line fails the whole restore, as the reader's every failure does.
   bool customRestoreGame(SaveReader& file) override;
 
   // ---- Moves ----

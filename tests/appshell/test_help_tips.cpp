@@ -123,13 +123,15 @@ TEST_F(HelpTest, HelpOpensTheHelpWindowOnTheRequestedPage) {
   EXPECT_TRUE(viewer->isVisible());
   EXPECT_EQ(viewer->currentPage(), "index.html");
   EXPECT_FALSE(viewer->browser()->toPlainText().isEmpty());
-  EXPECT_TRUE(viewer->windowTitle().startsWith("Cardolino! Help"));
+  EXPECT_EQ(viewer->windowTitle(), QString::fromUtf8("Contents \u2013 Cardolino! Help"));
   // The book's style sheet is applied: the headings take its green.
   EXPECT_TRUE(viewer->browser()->toHtml().contains("#1b5a2c")) << viewer->browser()->toHtml().left(2000).toStdString();
 
   EXPECT_TRUE(viewer->gotoPage("Cardolino! Help", "spider.html"));
   EXPECT_EQ(viewer->currentPage(), "spider.html");
   EXPECT_TRUE(viewer->browser()->toPlainText().contains("Spider"));
+  // The book is named once in the title.
+  EXPECT_EQ(viewer->windowTitle(), QString::fromUtf8("Spider \u2013 Cardolino! Help"));
   EXPECT_FALSE(viewer->gotoPage("Another Book", "index.html"));
   EXPECT_EQ(viewer->currentPage(), "spider.html");
   EXPECT_TRUE(viewer->gotoPage("Cardolino! Help", ""));

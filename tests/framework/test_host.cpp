@@ -10,6 +10,7 @@
 #include "app/SolitaireWindow.h"
 #include "framework/GameRegistry.h"
 #include "app/shell/GameListWindow.h"
+#include "app/shell/StatsDrawer.h"
 #include "tests/framework/FrameworkFixture.h"
 
 namespace {
@@ -54,8 +55,11 @@ class HostTest : public FrameworkTest {
 }  // namespace
 
 TEST_F(HostTest, PathsAreFixedAtStartUp) {
-  const std::string ini = app->iniFile();
-  EXPECT_EQ(std::string(app->iniFile()), ini) << "the same text on every call";
+  const char* ini = app->iniFile();
+  EXPECT_EQ(app->iniFile(), ini) << "the very same text on every call";
+  app->gameSelectClick(kTestRow);
+  ASSERT_NE(game(), nullptr);
+  EXPECT_STREQ(game()->iniFile(), ini) << "the game reads the host's file";
   EXPECT_EQ(QString::fromStdString(ini), prefs->iniFilePath()) << "the settings object reads the same file";
   EXPECT_TRUE(QString::fromStdString(ini).endsWith("/com.vantorel.cardolino.ini"));
   EXPECT_TRUE(app->browserHelpPath().endsWith("/Cardolino! Help/"));
@@ -76,8 +80,12 @@ TEST_F(HostTest, OpensTheRowsGameAndForgetsItWhenItsWindowCloses) {
   EXPECT_EQ(game(), open);
   EXPECT_EQ(open->deals, 1);
 
+  // The game's statistics command shows the drawer on the open game's entry.
+  auto* list = dynamic_cast<GameListWindow*>(app->mainWindow());
+  ASSERT_NE(list, nullptr);
   game()->statsClick(nullptr);
-  EXPECT_EQ(app->iniSection, "Test Game Plain");
+  EXPECT_TRUE(list->statsDrawer()->isOpen());
+  EXPECT_EQ(list->statsDrawer()->currentStats(), GameRegistry::row(kTestRow)->statsIndex);
 
   game()->window()->close();
   EXPECT_EQ(app->gameWindow, nullptr);
@@ -217,4 +225,20 @@ TEST_F(HostTest, AGameNotBuiltYetLeavesTheOpenGameAlone) {
   app->gameSelectClick(kUnbuiltRow);
   EXPECT_EQ(game(), open);
   EXPECT_EQ(app->currentGame, kTestRow);
+  EXPECT_EQ(list->selectedRow(), kTestRow);  // the open game's row again
+}
+
+TEST_F(HostTest, AGameNotBuiltYetChosenWithNoGameOpenSelectsNoOtherRow) {
+  auto* list = dynamic_cast<GameListWindow*>(app->mainWindow());
+  ASSERT_NE(list, nullptr);
+  constexpr int kUnbuiltRow = 3;
+  ASSERT_FALSE(GameRegistry::isAvailable(kUnbuiltRow));
+  QTimer::singleShot(0, [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) box->accept();
+  });
+  list->selectRow(kUnbuiltRow);
+  app->gameSelectClick(kUnbuiltRow);
+  EXPECT_EQ(game(), nullptr);
+  EXPECT_EQ(list->selectedRow(), -1);  // not row 0, which the player never chose
 }

@@ -1,4 +1,6 @@
 // The table view: its cached background, the drag image view and its flights.
+#include <QCheckBox>
+#include <QLabel>
 #include <QPainter>
 
 #include "platform/Canvas.h"
@@ -192,3 +194,73 @@ TEST_F(Background, WinAnimationWithoutCardsStartsNothing) {
 }
 
 }  // namespace
+
+// Labels and check boxes on the table stay readable on every built-in table:
+// the plain colours a player is likely to pick, the gradients, and the six
+// pictures of the bundle (tiled, plain and shaded).
+class TableText : public TableTest {
+ protected:
+  void SetUp() override {
+    TableTest::SetUp();
+    status = new QLabel(QStringLiteral("Game #123456"), table.get());
+    status->setGeometry(10, 570, 130, 20);
+    autoplay = new QCheckBox(QStringLiteral("Autoplay"), table.get());
+    autoplay->setGeometry(400, 568, 100, 24);
+    status->show();
+    autoplay->show();
+  }
+  // The contrast of each text's colour with the mean of the table under it.
+  void expectReadable(const std::string& what) {
+    table->repaint();
+    status->hide();
+    autoplay->hide();
+    QImage image(table->size(), QImage::Format_ARGB32);
+    table->render(&image);
+    status->show();
+    autoplay->show();
+    for (QWidget* text : {static_cast<QWidget*>(status), static_cast<QWidget*>(autoplay)}) {
+      const QRect r = text->geometry();
+      double red = 0, green = 0, blue = 0;
+      for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+          const QColor c = image.pixelColor(x, y);
+          red += c.redF(), green += c.greenF(), blue += c.blueF();
+        }
+      const double n = r.width() * r.height();
+      const QColor under = QColor::fromRgbF(float(red / n), float(green / n), float(blue / n));
+      const QColor ink = text->palette().color(QPalette::WindowText);
+      EXPECT_GE(BackgroundView::contrastRatio(ink, under), 4.5)
+          << what << ": " << ink.name().toStdString() << " on " << under.name().toStdString();
+    }
+  }
+  QLabel* status = nullptr;
+  QCheckBox* autoplay = nullptr;
+};
+
+TEST_F(TableText, EveryLabelIsReadableOnEveryBuiltInTable) {
+  EXPECT_DOUBLE_EQ(BackgroundView::contrastRatio(Qt::black, Qt::white), 21.0);
+  EXPECT_DOUBLE_EQ(BackgroundView::contrastRatio(QColor(0, 100, 0), QColor(0, 100, 0)), 1.0);
+  const QColor colours[] = {QColor(0, 100, 0), QColor(10, 50, 20), Qt::black, Qt::white, QColor(119, 119, 119),
+                            QColor(128, 128, 128), QColor(255, 255, 0), QColor(0, 0, 160), QColor(200, 30, 30)};
+  prefs->setBackgroundIndex(BackgroundIndexColor);
+  for (const QColor& colour : colours) {
+    prefs->setBackgroundColor(colour);
+    prefs->setGradientColor(colour.lighter(180));
+    for (int gradient = 0; gradient < 3; ++gradient) {
+      prefs->setDrawGradient(gradient > 0);
+      prefs->setGradientStyle(gradient == 2 ? GradientStyleRadial : GradientStyleLinear);
+      table->drawBackground(true);
+      expectReadable(colour.name().toStdString() + " gradient " + std::to_string(gradient));
+    }
+  }
+  prefs->setBackgroundIndex(BackgroundIndexImage);
+  for (int tag = 0; tag < 6; ++tag) {
+    ASSERT_FALSE(platform::imageNamed(QStringLiteral("image%1").arg(tag)).isNull()) << tag;
+    prefs->setSelectedBackgroundTag(tag);
+    for (bool shaded : {false, true}) {
+      prefs->set3D(shaded);
+      table->drawBackground(true);
+      expectReadable("picture " + std::to_string(tag) + (shaded ? " shaded" : ""));
+    }
+  }
+}

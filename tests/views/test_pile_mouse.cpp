@@ -279,12 +279,18 @@ TEST_F(PileMouse, EmptyPilesAndRightPresses) {
   click(dst, at(dst, 40, 300));
   EXPECT_EQ(delegate.log, (Log{"click nil stock"}));
 
-  delegate.log.clear();
-  rightPress(src, onSix());
-  rightPress(stock, at(stock, 40, 60));
-  rightPress(dst, at(dst, 40, 300));
-  EXPECT_EQ(delegate.log, (Log{"double 6S src", "double nil stock"}));
-  EXPECT_EQ(src->clickedCard(), nullptr);
+  // A right press is a double click; on a card it is the Option click for
+  // a delegate that takes one (Alt+press often belongs to the window manager).
+  for (bool option : {false, true}) {
+    delegate.caps = option ? kAllCallbacks : kAllCallbacks & ~CardPileDelegateOptionClickedCard;
+    for (CardPileView* view : {src, stock, dst}) view->setDelegate(&delegate);
+    delegate.log.clear();
+    rightPress(src, onSix());
+    rightPress(stock, at(stock, 40, 60));
+    rightPress(dst, at(dst, 40, 300));
+    EXPECT_EQ(delegate.log, (Log{option ? "option 6S src" : "double 6S src", "double nil stock"})) << option;
+    EXPECT_EQ(src->clickedCard(), nullptr);
+  }
 }
 
 TEST_F(PileMouse, OneClickMoveLandsOnTheTargetMarkedAtTheStart) {

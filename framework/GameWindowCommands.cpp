@@ -1,0 +1,223 @@
+// The game window's commands: its menus and their validation, the shortcut keys, and the New Game and Restart sheets.
+#include "framework/GameWindowController.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolBar>
+
+#include "cards/Card.h"
+#include "cards/DeckGenerators.h"
+#include "framework/GameRegistry.h"
+#include "framework/GameWindowParts.h"
+#include "framework/SavedGameFile.h"
+#include "framework/Statistics.h"
+#include "platform/Bundle.h"
+#include "platform/Strings.h"
+#include "platform/Wait.h"
+#include "settings/IniStore.h"
+#include "settings/Preferences.h"
+#include "settings/SoundManager.h"
+#include "views/BackgroundView.h"
+#include "views/CardPileView.h"
+#include "views/DiscardPileView.h"
+
+using platform::L;
+
+using gamewindow::prefs;
+using gamewindow::sounds;
+
+// ---------------------------------------------------------------------------
+// Menus
+
+void GameWindowController::installMenus() {
+  QMenuBar* bar = window_->menuBar();
+  auto item = [this](QMenu* menu, const char* title, const QKeySequence& keys, std::function<void(QAction*)> action) {
+    QAction* menuItem = menu->addAction(L(title));
+    menuItem->setObjectName(QString::fromLatin1(title));
+    if (!keys.isEmpty()) menuItem->setShortcut(keys);
+    connect(menuItem, &QAction::triggered, this, [this, menuItem, action] { runMenuItem(menuItem, [&] { action(menuItem); }); });
+    return menuItem;
+  };
+  QMenu* game = bar->addMenu(L("Game"));
+  item(game, "New Game", QKeySequence::New, [this](QAction* a) { newGame(a); });
+  item(game, "Restart Game", QKeySequence(Qt::CTRL | Qt::Key_R), [this](QAction* a) { restartGame(a); });
+  item(game, "Select Game...", QKeySequence(), [this](QAction* a) { selectGame(a); });
+  item(game, "Shuffle Remaining", QKeySequence(), [this](QAction* a) { shuffleRemaining(a); });
+  game->addSeparator();
+  item(game, "Options...", QKeySequence(Qt::CTRL | Qt::Key_Comma), [this](QAction* a) { optionsClick(a); });
+  item(game, "Statistics...", QKeySequence(Qt::CTRL | Qt::Key_T), [this](QAction* a) { statsClick(a); });
+  game->addSeparator();
+  item(game, "Close", QKeySequence::Close, [this](QAction*) { closeGame(false); });
+  item(game, "Quit Cardolino!", QKeySequence::Quit, [this](QAction*) {
+    if (gameSelectWindow) gameSelectWindow->terminate(this);
+  });
+  QMenu* edit = bar->addMenu(L("Edit"));
+  item(edit, "Undo", QKeySequence::Undo, [this](QAction* a) { undoMove(a); });
+  item(edit, "Redo", QKeySequence::Redo, [this](QAction* a) { redoMove(a); });
+  QMenu* help = bar->addMenu(L("Help"));
+  item(help, "Help/Rules...", QKeySequence::HelpContents, [this](QAction* a) { helpClick(a); });
+
+  for (QMenu* menu : {game, edit, help}) {
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { validateMenu(menu); });
+    // Shortcuts must stay live while the menu is shut; runMenuItem checks
+    // each item again when it is used.
+    connect(menu, &QMenu::aboutToHide, this, [menu] {
+      for (QAction* a : menu->actions()) a->setEnabled(true);
+    });
+  }
+}
+
+void GameWindowController::validateMenu(QMenu* menu) {
+  for (QAction* a : menu->actions()) {
+    if (!a->isSeparator()) a->setEnabled(validateMenuItem(a));
+  }
+}
+
+void GameWindowController::runMenuItem(QAction* item, const std::function<void()>& action) {
+  if (!validateMenuItem(item)) return;
+  BusyScope busy(this);
+  action();
+}
+
+bool GameWindowController::validateMenuItem(QAction* item) {
+  if (!item) return false;
+  const QString title = item->text();
+  if (title == L("Restart Game")) return !isWon;
+  if (title == L("Undo")) return !isWon && undoList && undoList->canUndo();
+  if (title == L("Redo")) return false;
+  if (title == L("Select Game...")) return false;
+  if (title == L("Shuffle Remaining")) return allowShuffleRemaining;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Keys
+
+void GameWindowController::handleKeyPress(QKeyEvent* event) {
+  BusyScope busy(this);
+  keyDown(event);
+}
+
+void GameWindowController::keyDown(QKeyEvent* event) {
+  const QString key = event->text();
+  if (key == QLatin1String(" ") && stockPile) {
+    clickedCard(nullptr, stockPile);
+    return;
+  }
+  if ((key == QLatin1String("a") || key == QLatin1String("A")) && hasAutoplay()) {
+    if (!prefs()->getCommandKey()) autoPlayClick(this);
+    return;
+  }
+  keyDown(event, this);
+}
+
+void GameWindowController::keyDown(QKeyEvent* event, GameWindowController* from) {
+  if (!event || !from) return;
+  const QString key = event->text();
+  auto is = [&key](const char* a, const char* b) { return key == QLatin1String(a) || (b && key == QLatin1String(b)); };
+  if (prefs()->getCommandKey()) {
+    if (is("?", nullptr)) from->helpClick(this);
+    return;
+  }
+  if (is("z", "Z")) {
+    if (from->undoList && from->undoList->canUndo()) from->undoMove(this);
+  } else if (is("r", "R")) {
+    if (from->undoList && from->undoList->canRedo()) from->redoMove(this);
+  } else if (is("n", "N")) {
+    from->newGame(this);
+  } else if (is("y", "Y")) {
+    from->restartGame(this);
+  } else if (is("p", "P")) {
+    from->optionsClick(this);
+  } else if (is("s", "S")) {
+    from->statsClick(this);
+  } else if (is("?", nullptr)) {
+    from->helpClick(this);
+  } else if (is("g", "G")) {
+    from->selectGame(this);
+  }
+}
+
+void GameWindowController::selectGame(QObject* sender) { (void)sender; }
+
+void GameWindowController::dealSelectedGame(int number) { (void)number; }
+
+// ---------------------------------------------------------------------------
+// New Game and Restart
+
+QMessageBox* GameWindowController::currentSheet() const { return sheet_; }
+
+void GameWindowController::newGame(QObject* sender) {
+  BusyScope busy(this);
+  const bool restart = sender && sender == redealButton;
+  if (moveCount > COUNTS_FOR_CONFIRM && !isWon) {
+    if (sheet_ || !window_) return;
+    QString message = L(restart ? "Restart this game of %s?" : "Quit this game of %s?");
+    message.replace(QLatin1String("%s"), platform::localizedString(gameName));
+    if (prefs()->getDoSound()) QApplication::beep();
+    auto* sheet = new QMessageBox(window_);
+    sheet->setWindowTitle(L("Confirm"));
+    sheet->setText(L("Confirm"));
+    sheet->setInformativeText(message);
+    QPushButton* defaultButton = sheet->addButton(L(restart ? "OK" : "Quit"), QMessageBox::AcceptRole);
+    QPushButton* cancel = sheet->addButton(L("Cancel"), QMessageBox::RejectRole);
+    sheet->setDefaultButton(defaultButton);
+    sheet->setEscapeButton(cancel);
+    sheet->setWindowModality(Qt::WindowModal);
+    connect(sheet, &QDialog::finished, this,
+            [this, sheet, defaultButton, restart](int) { sheetDidEnd(sheet, defaultButton, restart); });
+    sheet_ = sheet;
+    sheet->open();
+    return;
+  }
+  if (isWon) {
+    if (backgroundView) backgroundView->stopAnimation();
+    platform::runEventLoopFor(closeSettleDelay);
+    if (window_) window_->repaint();
+  }
+  emptyAllPiles();
+  deal(!restart, false);
+}
+
+void GameWindowController::sheetDidEnd(QMessageBox* sheet, QAbstractButton* defaultButton, bool restart) {
+  BusyScope busy(this);
+  const int returnCode = sheet->clickedButton() == defaultButton ? 1 : 0;
+  sheet_ = nullptr;
+  sheet->deleteLater();
+  if (restart)
+    redealDidDismiss(sheet, returnCode, nullptr);
+  else
+    newGameDidDismiss(sheet, returnCode, nullptr);
+}
+
+void GameWindowController::newGameDidDismiss(QObject* sheet, int returnCode, void* contextInfo) {
+  (void)sheet;
+  (void)contextInfo;
+  if (returnCode != 1) return;
+  BusyScope busy(this);
+  setStatsOnClose();
+  emptyAllPiles();
+  deal(true, false);
+}
+
+void GameWindowController::redealDidDismiss(QObject* sheet, int returnCode, void* contextInfo) {
+  (void)sheet;
+  (void)contextInfo;
+  if (returnCode != 1) return;
+  BusyScope busy(this);
+  emptyAllPiles();
+  deal(false, false);
+}
+
+void GameWindowController::restartGame(QObject* sender) {
+  (void)sender;
+  newGame(redealButton);
+}

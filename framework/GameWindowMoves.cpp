@@ -1,0 +1,219 @@
+// Moves: drags and drops, click moves, undo and clearing the table.
+#include "framework/GameWindowController.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <QMessageBox>
+#include <QToolBar>
+
+#include "cards/Card.h"
+#include "cards/DeckGenerators.h"
+#include "framework/GameRegistry.h"
+#include "framework/GameWindowParts.h"
+#include "framework/SavedGameFile.h"
+#include "framework/Statistics.h"
+#include "platform/Bundle.h"
+#include "platform/Strings.h"
+#include "platform/Wait.h"
+#include "settings/IniStore.h"
+#include "settings/Preferences.h"
+#include "settings/SoundManager.h"
+#include "views/BackgroundView.h"
+#include "views/CardPileView.h"
+#include "views/DiscardPileView.h"
+
+using platform::L;
+
+using gamewindow::prefs;
+using gamewindow::sounds;
+
+// ---------------------------------------------------------------------------
+// Clearing and undo
+
+void GameWindowController::emptyAllPiles() {
+  for (CardPileView* view : standardPiles()) {
+    view->cardPile()->empty();
+    view->display();
+  }
+  deleteSavedGame();
+}
+
+void GameWindowController::undoMove(QObject* sender) {
+  (void)sender;
+  if (!undoList || !undoList->canUndo()) return;
+  BusyScope busy(this);
+  auto redraw = [this] {
+    if (UndoPileView* view = undoList->sourceView()) view->display();
+    if (UndoPileView* view = undoList->targetView()) view->display();
+  };
+  undoList->prepareForUndo();
+  if (!undoSpecialEntry()) {
+    UndoPileView* source = undoList->sourceView();
+    if (source && source == undoList->targetView()) {
+      // A turned-up card: turned down again, together with the move that
+      // laid it bare.
+      undoList->undo();
+      if (CardPtr top = source->cardPile()->topCard()) top->setFaceUp(false);
+      source->display();
+      undoList->finishUndo();
+    }
+    undoList->undo();
+    redraw();
+    undoList->finishUndo();
+  }
+  moveCount -= 1;
+  sounds()->playUndoSound();
+  setHintText();
+  score(false);
+}
+
+bool GameWindowController::undoSpecialEntry() { return false; }
+
+// ---------------------------------------------------------------------------
+// Moves
+
+int GameWindowController::delegateCapabilities() const {
+  return CardPileDelegateDraggedPile | CardPileDelegateCanAcceptPile | CardPileDelegateAcceptPile;
+}
+
+bool GameWindowController::draggedPile(CardPile* pile, CardPileView* from) {
+  if (isWon || !pile || !from || from->pileType() == CardPileTypeStock) return false;
+  CardPtr card = from->clickedCard();
+  if (!card || !card->faceUp()) return false;
+  CardPile* source = from->cardPile();
+  int index = source->indexOfCard(card);
+  if (index < 0) return false;
+  if (index != source->cardCount() - 1 && !canDragRun(from, index)) return false;
+  for (int i = index; i < source->cardCount(); ++i) pile->addCard(source->cardAtIndex(i));
+  dragView = from;
+  startDrag(pile);
+  return true;
+}
+
+bool GameWindowController::canDragRun(CardPileView* from, int index) {
+  (void)from;
+  (void)index;
+  return false;
+}
+
+void GameWindowController::startDrag(CardPile* pile) {
+  sounds()->playCardUpSound();
+  if (pile && dragView && !dragView->targetView() && prefs()->getSmartDragging()) smartDrag(pile);
+}
+
+void GameWindowController::smartDrag(CardPile* pile) {
+  auto marked = [this] { return dragView && dragView->targetView(); };
+  if (pile->cardCount() == 1 && pile->bottomCard()->value() == firstFoundationValue()) {
+    for (CardPileView* view : foundation) {
+      foundationTest(pile, view);
+      if (marked()) return;
+    }
+  }
+  for (CardPileView* view : tableau) {
+    if (view->cardPile()->cardCount() == 0) continue;
+    tableauTest(pile, view);
+    if (marked()) return;
+  }
+  for (CardPileView* view : tableau) {
+    tableauTest(pile, view);
+    if (marked()) return;
+  }
+  for (CardPileView* view : foundation) {
+    foundationTest(pile, view);
+    if (marked()) return;
+  }
+  for (CardPileView* view : freecell) {
+    freeCellTest(pile, view);
+    if (marked()) return;
+  }
+}
+
+int GameWindowController::firstFoundationValue() const { return CardValueAce; }
+
+bool GameWindowController::canAcceptPile(CardPile* pile, CardPileView* from, CardPileView* in) {
+  (void)from;
+  if (pile && in) {
+    switch (in->pileType()) {
+      case CardPileTypeTableau:
+        tableauTest(pile, in);
+        break;
+      case CardPileTypeFoundation:
+        foundationTest(pile, in);
+        break;
+      case CardPileTypeFreeCell:
+        freeCellTest(pile, in);
+        break;
+      default:
+        break;
+    }
+  }
+  return dragView && dragView->targetView();
+}
+
+void GameWindowController::tableauTest(CardPile* pile, CardPileView* dest) {
+  (void)pile;
+  (void)dest;
+}
+
+void GameWindowController::foundationTest(CardPile* pile, CardPileView* dest) {
+  if (!dragView || dest == dragView || pile->cardCount() != 1) return;
+  CardPtr card = pile->topCard();
+  CardPtr top = dest->cardPile()->topCard();
+  bool legal = top ? (card->suit() == top->suit() && card->value() == top->value() + 1) : card->value() == CardValueAce;
+  if (legal) dragView->setTargetView(dest);
+}
+
+void GameWindowController::freeCellTest(CardPile* pile, CardPileView* dest) {
+  if (!dragView || dest == dragView || pile->cardCount() != 1) return;
+  if (dest->cardPile()->cardCount() == 0) dragView->setTargetView(dest);
+}
+
+void GameWindowController::acceptPile(CardPile* pile, CardPileView* in) {
+  (void)in;
+  CardPileView* target = dragView ? dragView->targetView() : nullptr;
+  if (!target || !pile) return;
+  BusyScope busy(this);
+  placeDroppedPile(pile, target);
+  afterDrop(pile, target);
+  autoFlip(dragView);
+  checkForWin();
+}
+
+void GameWindowController::placeDroppedPile(CardPile* pile, CardPileView* target) {
+  for (const CardPtr& card : pile->cards()) target->cardPile()->insertCard(card, TOP_OF_PILE);
+  target->display();
+  sounds()->playCardDownSound();
+  undoList->addUndoPile(dragView, target, pile);
+  moveCount += 1;
+}
+
+void GameWindowController::afterDrop(CardPile* pile, CardPileView* target) {
+  (void)pile;
+  (void)target;
+}
+
+void GameWindowController::autoFlip(CardPileView* view) {
+  if (!view) return;
+  CardPtr top = view->cardPile()->topCard();
+  if (!top || top->faceUp()) return;
+  top->setFaceUp(true);
+  view->update();
+  undoList->addUndoCard(view, view, top);
+}
+
+void GameWindowController::moveCard(const CardPtr& card, CardPileView* from, CardPileView* to, bool autoPlay) {
+  if (isWon || !card || !from || !to) return;
+  BusyScope busy(this);
+  to->cardPile()->addCard(card);
+  from->cardPile()->removeCard(card);
+  from->update();
+  animateCard(card, from, to, autoPlay);
+  to->update();
+  if (autoPlay || to->pileType() == CardPileTypeFoundation) sounds()->playAutoplaySound();
+  moveCount += 1;
+  undoList->addUndoCard(from, to, card);
+  if (from != discardPile) autoFlip(from);
+  setHintText();
+  checkForWin();
+}

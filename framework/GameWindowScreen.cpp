@@ -1,0 +1,92 @@
+// The game window on the screen: its title, toolbar and fit to the screen, and the alert panels.
+#include "framework/GameWindowController.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSettings>
+#include <QToolBar>
+
+#include "cards/Card.h"
+#include "cards/DeckGenerators.h"
+#include "framework/GameRegistry.h"
+#include "framework/GameWindowParts.h"
+#include "framework/SavedGameFile.h"
+#include "framework/Statistics.h"
+#include "platform/Bundle.h"
+#include "platform/Strings.h"
+#include "platform/Wait.h"
+#include "settings/IniStore.h"
+#include "settings/Preferences.h"
+#include "settings/SoundManager.h"
+#include "views/BackgroundView.h"
+#include "views/CardPileView.h"
+#include "views/DiscardPileView.h"
+
+using platform::L;
+
+using gamewindow::prefs;
+using gamewindow::sounds;
+using gamewindow::frameKey;
+
+// ---------------------------------------------------------------------------
+// Window set-up
+
+void GameWindowController::awakeFromNib() {
+  window_->setWindowTitle(platform::localizedString(gameName));
+  if (toolbar && !window_->findChildren<QToolBar*>().contains(toolbar)) window_->addToolBar(toolbar);
+  fitToScreen();
+}
+
+void GameWindowController::fitToScreen() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  QRect visible = screen ? screen->availableGeometry() : QRect();
+  QRect full = screen ? screen->geometry() : QRect();
+  QSize size = window_->size();
+  QSize minimum = window_->minimumSize();
+  bool tooSmall = false;
+  int width = size.width();
+  int height = size.height();
+  if (width > visible.width()) {
+    if (minimum.width() > visible.width()) {
+      width = minimum.width();
+      tooSmall = true;
+    } else {
+      width = visible.width();
+    }
+  }
+  if (height > visible.height()) {
+    if (minimum.height() > visible.height()) {
+      height = minimum.height();
+      tooSmall = true;
+    } else {
+      height = visible.height();
+    }
+  }
+  window_->resize(width, height);
+  window_->move(visible.x() + (visible.width() - width) / 2, visible.y() + (visible.height() - height) / 2);
+
+  frameAutosaveName_ = QStringLiteral("%1 (%2 x %3)").arg(gameName).arg(full.width()).arg(full.height());
+  if (prefs()->getCardSize() != 0) frameAutosaveName_.prepend(QStringLiteral("Large "));
+  QSettings settings;
+  QVariant frame = settings.value(frameKey(frameAutosaveName_));
+  if (frame.isValid()) window_->restoreGeometry(frame.toByteArray());
+
+  if (tooSmall) {
+    alertPanel("Screen is too small",
+               Card::getCardSize() == CardSizeSmall ? "Screen too small details" : "Screen too small details for large cards");
+  }
+}
+
+void GameWindowController::alertPanel(const char* titleKey, const char* messageKey, const char* buttonKey) {
+  BusyScope busy(this);
+  QMessageBox alert(QMessageBox::Warning, L(titleKey), L(messageKey), QMessageBox::NoButton, window_);
+  alert.setWindowModality(Qt::ApplicationModal);
+  alert.setText(L(titleKey));
+  alert.setInformativeText(L(messageKey));
+  alert.addButton(L(buttonKey), QMessageBox::AcceptRole);
+  alert.exec();
+}
