@@ -121,11 +121,9 @@ void Spider::windowDidLoad() {
   if (variationsButton) {
     connect(variationsButton, &QAbstractButton::clicked, this, guarded([this] { variationsClick(variationsButton); }));
   }
-  // The saved game's own difficulty decides the decks its cards are taken
-  // from, whatever the settings now say.
-  restoringDifficulty_.reset();
-  if (hasSavedGame()) restoringDifficulty_ = savedDifficulty();
+  settingUp_ = true;
   GameWindowController::windowDidLoad();
+  settingUp_ = false;
   restoringDifficulty_.reset();
 }
 
@@ -149,6 +147,10 @@ void Spider::readOptions() {
 void Spider::didRestoreGame() { forgetTargets(); }
 
 void Spider::addDecks(CardPile& pile) {
+  // At window set-up the redeal pile receives the decks of a saved game: its
+  // own difficulty decides which decks its cards are taken from, whatever the
+  // settings now say.
+  if (settingUp_ && redealPile && &pile == redealPile.get()) restoringDifficulty_ = savedDifficulty();
   const int difficulty = restoringDifficulty_.value_or(gameDifficulty);
   if (restoringDifficulty_) setDifficultyTitle(difficulty);
   for (int deck = 0; deck < 2; ++deck) {

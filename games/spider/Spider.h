@@ -164,4 +164,5 @@ class Spider : public GameWindowController {
   std::weak_ptr<Card> lastMovedCard_;
   // While a saved game is being restored: its difficulty.
   std::optional<int> restoringDifficulty_;
+  bool settingUp_ = false;
 };

@@ -9,6 +9,7 @@
 
 #include "cards/CardPile.h"
 #include "settings/Preferences.h"
+#include "views/BackgroundView.h"
 #include "views/CardPileView.h"
 #include "views/ViewGeometry.h"
 

@@ -32,6 +32,7 @@ class SpiderTest : public gametest::GameTest {
  protected:
   void SetUp() override;
 
+ public:
   RecordingSpider* openGame() { return open<RecordingSpider>(); }
 
   // The options the next new deal reads.

@@ -18,7 +18,7 @@ const char* const kSpadesRun = "KS QS JS TS 9S 8S 7S 6S 5S 4S 3S 2S AS";
 const char* const kStock = "2c 3c 4c 5c 6c 7c 8c 9c tc jc qc kc";
 
 class SpiderMoves : public SpiderTest {
- protected:
+ public:
   using Act = std::function<void(SpiderMoves&, Spider*)>;
   struct MoveCase {
     const char* name;

@@ -3,6 +3,7 @@
 // difficulty reopened after the panel saved another; damaged saved games
 // refused.
 #include <QAction>
+#include <QButtonGroup>
 #include <QLabel>
 #include <QMainWindow>
 #include <sstream>

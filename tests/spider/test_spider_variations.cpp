@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
@@ -38,7 +39,11 @@ class SpiderVariations : public SpiderTest {
   static void click(QDialog* panel, const char* name) {
     auto* button = panel->findChild<QAbstractButton*>(name);
     ASSERT_TRUE(button) << name;
-    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(button->isVisible()) << name;
+    // A check box or radio button answers on its mark and its text, at its
+    // left; a push button anywhere.
+    const QPoint at = qobject_cast<QPushButton*>(button) ? button->rect().center() : QPoint(6, button->height() / 2);
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, at);
   }
   std::string option(const char* key) const { return readOption("Spider", key); }
 };
@@ -140,6 +145,7 @@ TEST_F(SpiderVariations, ANewDealWhileWonStopsTheWinAnimationFirst) {
                  {"f5", "KD QD JD TD 9D 8D 7D 6D 5D 4D 3D 2D AD"},
                  {"f6", "KC QC JC TC 9C 8C 7C 6C 5C 4C 3C 2C AC"},
                  {"f7", "KC QC JC TC 9C 8C 7C 6C 5C 4C 3C 2C AC"}});
+  game->moveCount = 20;
   dragRun(game->tableau[0], "KS", game->foundation[7]);
   ASSERT_TRUE(game->isWon);
   ASSERT_TRUE(game->backgroundView->isWinAnimationRunning());

@@ -49,6 +49,7 @@ TEST_F(SpiderWin, AOneSuitDealWonByTheMouse) {
     if (result.solved) seed = s;
   }
   ASSERT_FALSE(moves.empty()) << "no winnable one-suit deal found";
+  EXPECT_GT(moves.size(), 60u) << "a whole deal: every stock deal and every run";
   SCOPED_TRACE(seed);
   SState expected = stateOf(game);
   for (std::size_t i = 0; i < moves.size(); ++i) {
