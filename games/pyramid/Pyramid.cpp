@@ -226,6 +226,7 @@ void Pyramid::undoMove(QObject* sender) {
       finish();
     }
   };
+  bool recycleDraw = false;
   undoList->prepareForUndo();
   UndoPileView* source = undoList->sourceView();
   UndoPileView* target = undoList->targetView();
@@ -242,11 +243,22 @@ void Pyramid::undoMove(QObject* sender) {
     undoList->undo();
     if (CardPtr top = stockPile->cardPile()->topCard()) top->setFaceUp(false);
     finish();
-    undoPlayToWaste();
+    if (undoList->canUndo()) {
+      undoList->prepareForUndo();
+      if (undoList->sourceView() == wastePile && undoList->targetView() == stockPile) {
+        // The card a recycle drew: the recycle's one move is taken back by
+        // the step that rebuilds the waste, so that undoing everything
+        // leaves no moves.
+        recycleDraw = true;
+      } else if (undoList->sourceView() == playPile && undoList->targetView() == wastePile) {
+        undoList->undo();
+        finish();
+      }
+    }
   } else {
     undoKingOrPair();
   }
-  moveCount -= 1;
+  if (!recycleDraw) moveCount -= 1;
   sounds()->playUndoSound();
   setHintText();
   score(false);

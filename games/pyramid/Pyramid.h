@@ -56,7 +56,8 @@ class Pyramid : public PyramidPairGame {
   // while passes are left. quiet: no flights, no redraws, no sound.
   void flipTopCard(bool quiet);
   void checkForWin() override;
-  // One step: a draw, a King, a pair, or half a recycle.
+  // One step: a draw, a King, a pair, or half a recycle (the step that
+  // rebuilds the waste counts the recycle's move back).
   void undoMove(QObject* sender) override;
 
   // ---- Saved game ----

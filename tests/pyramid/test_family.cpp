@@ -229,3 +229,233 @@ TYPED_TEST(Family, SavedMidGameReopenedUndoneAndRestarted) {
   EXPECT_EQ(describeAll(again), dealt);
   EXPECT_EQ(again->moveCount, T::opening);
 }
+
+// ---------------------------------------------------------------------------
+// The game list, both layouts, the help pages
+
+TYPED_TEST(Family, ItsRowOfTheGameListOpensIt) {
+  using T = typename TestFixture::Traits;
+  registerPyramidGames();
+  const int row = GameRegistry::rowOfClass(T::className);
+  ASSERT_GE(row, 0);
+  EXPECT_TRUE(GameRegistry::isAvailable(row));
+  EXPECT_EQ(GameRegistry::rowOfName(T::name), row);
+  GameWindowController* game = GameRegistry::makeGame(row, this->host.get());
+  ASSERT_NE(game, nullptr);
+  this->opened.push_back(game);
+  EXPECT_NE(dynamic_cast<typename TestFixture::Game*>(game), nullptr);
+  EXPECT_EQ(game->gameName, T::name);
+  EXPECT_EQ(game->window()->windowTitle(), T::name);
+  expectWholeDeck(game);
+  // Its help page is the row's and lies in the help book.
+  const QString page = game->helpPage();
+  EXPECT_EQ(page, QString::fromLatin1(GameRegistry::row(row)->helpPage));
+  EXPECT_FALSE(platform::pathForResource(page, "", "Cardolino! Help").isEmpty()) << page.toStdString();
+}
+
+TYPED_TEST(Family, BothLayoutsOpenAndFitTheirScreens) {
+  using T = typename TestFixture::Traits;
+  for (int size : {CardSizeSmall, CardSizeLarge}) {
+    SCOPED_TRACE(size);
+    this->prefs->setCardSize(size);
+    Card::drawCardImages(this->prefs->getAged(), this->prefs->get3D(), size);
+    auto* game = this->openIt();
+    ASSERT_NE(game, nullptr);
+    const QSize limit = size == CardSizeSmall ? QSize(1366, 720) : QSize(1920, 1040);
+    EXPECT_LE(game->window()->minimumWidth(), limit.width());
+    EXPECT_LE(game->window()->minimumHeight(), limit.height());
+    EXPECT_LE(game->window()->frameGeometry().width(), limit.width());
+    EXPECT_LE(game->window()->frameGeometry().height(), limit.height());
+    const QList<CardPileView*> found = game->window()->template findChildren<CardPileView*>();
+    const std::vector<CardPileView*> views(found.begin(), found.end());
+    const QRectF table(QPointF(0, 0), QSizeF(game->backgroundView->size()));
+    for (std::size_t i = 0; i < views.size(); ++i) {
+      const QRectF frame = views[i]->frame();
+      const std::string name = views[i]->objectName().toStdString();
+      EXPECT_EQ(views[i]->cardSize().width(), size == CardSizeSmall ? 80 : 120) << name;
+      EXPECT_GE(frame.width(), views[i]->cardSize().width()) << name;
+      EXPECT_GE(frame.height(), views[i]->cardSize().height()) << name;
+      EXPECT_TRUE(table.contains(frame)) << name;
+      for (std::size_t j = i + 1; j < views.size(); ++j) {
+        EXPECT_FALSE(frame.intersects(views[j]->frame())) << name << " overlaps " << views[j]->objectName().toStdString();
+      }
+    }
+    if (PyramidPileView* pyramid = pyramidOf(game)) {
+      // The pyramid's rows fit the view the layout gave it.
+      const double cw = size == CardSizeSmall ? 80 : 120, ch = size == CardSizeSmall ? 125 : 188;
+      EXPECT_DOUBLE_EQ(pyramid->frame().width(), cw * 7 + 8 * 6);
+      EXPECT_NEAR(pyramid->frame().height(), ch + ch / 2 * 6 - 15 * 6 + 10, 1);
+    }
+    // The waste of the golf games fans by the card size of the layout.
+    if (dynamic_cast<GolfGame*>(static_cast<GameWindowController*>(game))) {
+      EXPECT_EQ(game->discardPile->getXOffset(), size == CardSizeSmall ? 10 : 15);
+    }
+    if (game->stockPile && T::opening) {
+      EXPECT_EQ(game->stockPile->getXOffset(), size == CardSizeSmall ? 0.5f : 1.0f);
+    }
+    this->closeGame(game);
+  }
+  this->prefs->setCardSize(CardSizeSmall);
+  Card::drawCardImages(this->prefs->getAged(), this->prefs->get3D(), CardSizeSmall);
+}
+
+// ---------------------------------------------------------------------------
+// Damaged saved games
+
+namespace {
+
+// The numbers of a saved game, and where its parts begin.
+struct SavedNumbers {
+  std::vector<std::string> tokens;
+  std::size_t custom = 0;  // the first number of the game's own block
+};
+
+SavedNumbers readSaved(const char* name, int tableauPiles) {
+  SavedNumbers saved;
+  QByteArray text;
+  EXPECT_TRUE(SavedGameFile::load(name, &text));
+  std::istringstream in(text.toStdString());
+  std::string token;
+  while (in >> token) saved.tokens.push_back(token);
+  std::size_t i = 3;  // the header
+  auto pile = [&saved, &i] {
+    const int count = std::stoi(saved.tokens[i + 1]);
+    i += 2 + 3 * static_cast<std::size_t>(count);
+  };
+  pile();  // stock
+  pile();  // discard
+  if (tableauPiles > 0) {
+    i += 1;
+    for (int p = 0; p < tableauPiles; ++p) pile();
+  }
+  saved.custom = i;
+  return saved;
+}
+
+void writeSaved(const char* name, const std::vector<std::string>& tokens) {
+  std::string text;
+  for (const std::string& t : tokens) text += t + "\n";
+  ASSERT_TRUE(SavedGameFile::save(name, text));
+}
+
+// The index of the first number of the pyramid record's n-th full slot.
+std::size_t fullSlot(const std::vector<std::string>& tokens, std::size_t record, int n) {
+  std::size_t i = record + 2;
+  for (int slot = 0; slot < 28; ++slot) {
+    if (tokens[i] == "-1") {
+      i += 1;
+      continue;
+    }
+    if (n-- == 0) return i;
+    i += 3;
+  }
+  ADD_FAILURE() << "no full slot " << n;
+  return record;
+}
+
+// The index just past the pyramid record.
+std::size_t recordEnd(const std::vector<std::string>& tokens, std::size_t record) {
+  std::size_t i = record + 2;
+  for (int slot = 0; slot < 28; ++slot) i += tokens[i] == "-1" ? 1 : 3;
+  return i;
+}
+
+using Damage = void (*)(std::vector<std::string>& tokens, std::size_t record);
+
+struct DamageCase {
+  const char* name;
+  Damage damage;
+};
+
+const std::vector<DamageCase>& pyramidDamages() {
+  static const std::vector<DamageCase> cases = {
+      {"nothing damaged (the control)", [](std::vector<std::string>&, std::size_t) {}},
+      {"another pile tag", [](std::vector<std::string>& t, std::size_t r) { t[r] = std::to_string(std::stoi(t[r]) + 1); }},
+      {"27 slots", [](std::vector<std::string>& t, std::size_t r) { t[r + 1] = "27"; }},
+      {"29 slots", [](std::vector<std::string>& t, std::size_t r) { t[r + 1] = "29"; }},
+      {"a pos outside the slots", [](std::vector<std::string>& t, std::size_t r) { t[fullSlot(t, r, 0) + 2] = "28"; }},
+      {"a negative pos", [](std::vector<std::string>& t, std::size_t r) { t[fullSlot(t, r, 0) + 2] = "-1"; }},
+      {"a card in another slot's place",
+       [](std::vector<std::string>& t, std::size_t r) { t[fullSlot(t, r, 1) + 2] = t[fullSlot(t, r, 0) + 2]; }},
+      {"a slot filled with a card named twice",
+       [](std::vector<std::string>& t, std::size_t r) { t[fullSlot(t, r, 1)] = t[fullSlot(t, r, 0)]; }},
+      {"an unknown card tag", [](std::vector<std::string>& t, std::size_t r) { t[fullSlot(t, r, 0)] = "52"; }},
+      {"a face-down pyramid card", [](std::vector<std::string>& t, std::size_t r) { t[fullSlot(t, r, 0) + 1] = "0"; }},
+      {"a face flag out of range", [](std::vector<std::string>& t, std::size_t r) { t[fullSlot(t, r, 0) + 1] = "2"; }},
+      {"the record cut short", [](std::vector<std::string>& t, std::size_t r) { t.resize(r + 10); }},
+  };
+  return cases;
+}
+
+}  // namespace
+
+// The games whose saved game holds a pyramid record.
+template <class T>
+class PyramidRecord : public Family<T> {};
+using PyramidRecordGames = ::testing::Types<PyramidTraits, GizaTraits, PyramidGolfTraits>;
+TYPED_TEST_SUITE(PyramidRecord, PyramidRecordGames, GameNames);
+
+TYPED_TEST(PyramidRecord, DamagedRecordsAreRefused) {
+  using T = typename TestFixture::Traits;
+  const bool pyramid = std::string(T::name) == "Pyramid";
+  for (const DamageCase& c : pyramidDamages()) {
+    SCOPED_TRACE(c.name);
+    auto* game = this->openIt();
+    ASSERT_NE(game, nullptr);
+    TestFixture::newGameWithSeed(game, 9);
+    ASSERT_GE(this->playSomeMoves(game, 6), 4);
+    const Table table = describeAll(game);
+    const int moves = game->moveCount;
+    this->closeGame(game);
+    SavedNumbers saved = readSaved(T::name, static_cast<int>(std::string(T::name) == "Giza" ? 8 : 0));
+    // Pyramid writes its pass first.
+    const std::size_t record = saved.custom + (pyramid ? 1 : 0);
+    c.damage(saved.tokens, record);
+    writeSaved(T::name, saved.tokens);
+    auto* again = this->openIt();
+    ASSERT_NE(again, nullptr);
+    if (c.damage == pyramidDamages()[0].damage) {
+      EXPECT_EQ(describeAll(again), table);
+      EXPECT_EQ(again->moveCount, moves);
+    } else {
+      // A new deal in place of the damaged one.
+      EXPECT_EQ(again->moveCount, T::opening);
+      EXPECT_NE(describeAll(again), table);
+    }
+    expectWholeDeck(again);
+    this->closeGame(again);
+  }
+}
+
+TEST_F(PyramidTest, PyramidsDamagedCountersAndPilesAreRefused) {
+  using Tokens = std::vector<std::string>;
+  const std::vector<std::pair<const char*, void (*)(Tokens&, std::size_t)>> cases = {
+      {"pass 0", [](Tokens& t, std::size_t c) { t[c] = "0"; }},
+      {"pass 4", [](Tokens& t, std::size_t c) { t[c] = "4"; }},
+      {"a negative pass", [](Tokens& t, std::size_t c) { t[c] = "-2"; }},
+      {"the play pile's tag", [](Tokens& t, std::size_t c) { t[recordEnd(t, c + 1)] = "7"; }},
+      {"a face-down play card", [](Tokens& t, std::size_t c) { t[recordEnd(t, c + 1) + 3] = "0"; }},
+      {"a play pile of more cards than the deck has left",
+       [](Tokens& t, std::size_t c) { t[recordEnd(t, c + 1) + 1] = "40"; }},
+  };
+  for (const auto& [name, damage] : cases) {
+    SCOPED_TRACE(name);
+    auto* game = openGame<Pyramid>();
+    ASSERT_NE(game, nullptr);
+    newGameWithSeed(game, 9);
+    click(game, "stock");
+    click(game, "stock");
+    const Table table = describeAll(game);
+    closeGame(game);
+    SavedNumbers saved = readSaved("Pyramid", 0);
+    damage(saved.tokens, saved.custom);
+    writeSaved("Pyramid", saved.tokens);
+    auto* again = openGame<Pyramid>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->moveCount, 1);
+    EXPECT_EQ(again->passCount, 1);
+    EXPECT_NE(describeAll(again), table);
+    expectWholeDeck(again);
+    closeGame(again);
+  }
+}

@@ -32,7 +32,9 @@ std::string join(const std::vector<std::string>& codes, std::size_t from, std::s
   if (reversed) std::reverse(part.begin(), part.end());
   std::string text;
   for (std::string code : part) {
-    if (down) code[1] = static_cast<char>(std::tolower(code[1]));
+    if (down) {
+      for (char& c : code) c = static_cast<char>(std::tolower(c));
+    }
     text += (text.empty() ? "" : " ") + code;
   }
   return text;
@@ -134,10 +136,10 @@ const std::vector<MoveCase>& moveCases() {
        {{"pyramid", pyr({{21, "QH"}, {22, "AS"}, {15, "5C"}})}},
        drag("pyramid", "AS", "pyramid", "QH"),
        {{"pyramid", pyr({{15, "5C"}})}, {"discard", "AS QH"}}, 1},
-      {"a card freed by a pair pairs in turn",
-       {{"pyramid", pyr({{15, "8C"}, {22, "4D"}, {27, "5H"}})}},
+      {"a card of an upper row whose covering slots are empty",
+       {{"pyramid", pyr({{20, "8C"}, {25, "4D"}, {21, "5H"}})}},
        drag("pyramid", "8C", "pyramid", "5H"),
-       {{"pyramid", pyr({{22, "4D"}})}, {"discard", "8C 5H"}}, 1},
+       {{"pyramid", pyr({{25, "4D"}})}, {"discard", "8C 5H"}}, 1},
       {"a pyramid card and the play card",
        {{"pyramid", pyr({{24, "JD"}})}, {"play", "2S"}},
        drag("pyramid", "JD", "play", ""),
@@ -194,9 +196,13 @@ const std::vector<MoveCase>& moveCases() {
        {{"pyramid", pyr({{21, "QD"}})}},
        clickCard("pyramid", "QD"),
        {}, 0},
-      {"a dragged King pairs with nothing",
+      {"the press that would lift a King removes it",
        {{"pyramid", pyr({{21, "KD"}, {22, "AS"}})}},
        drag("pyramid", "KD", "pyramid", "AS"),
+       {{"pyramid", pyr({{22, "AS"}})}, {"discard", "KD"}}, 1},
+      {"a King pairs with nothing",
+       {{"pyramid", pyr({{21, "AS"}})}, {"play", "KD"}},
+       drag("pyramid", "AS", "play", ""),
        {}, 0},
       {"the play card dropped on its own pile",
        {{"play", "5D"}, {"heap", "8S"}},
@@ -227,7 +233,8 @@ TEST_P(PyramidMoves, ThroughTheMouseAndBack) {
   for (const auto& [pile, cards] : c.expected) expected[pile] = cards;
   EXPECT_EQ(describeAll(game), expected);
   EXPECT_EQ(game->moveCount, c.moves);
-  EXPECT_EQ(game->undoList->undoIndex(), c.moves == 0 ? 0 : (c.action.kind == Action::Drag ? 2 : 1));
+  const bool pair = c.expected.count("discard") && c.expected.at("discard").size() > 2;
+  EXPECT_EQ(game->undoList->undoIndex(), c.moves == 0 ? 0 : (pair ? 2 : 1));
   expectWholeDeck(game);
   // One undo step takes the move back.
   if (c.moves > 0) game->undoButton->trigger();
@@ -299,7 +306,8 @@ TEST_F(PyramidGameTest, ThreePassesThroughTheStockAndTheirEnd) {
   EXPECT_EQ(describe(game, "play"), "3C");
   EXPECT_EQ(describe(game, "stock"), "");
   EXPECT_EQ(game->passCount, 1);
-  EXPECT_EQ(game->moveCount, 1);
+  // The recycle was one move: two draws are left.
+  EXPECT_EQ(game->moveCount, 2);
   click(game, "stock");
   EXPECT_EQ(describeAll(game), afterRecycle);
 
