@@ -21,7 +21,7 @@ namespace {
 Preferences* theInstance = nullptr;
 QString g_iniFilePath;  // empty: the default path
 std::function<void(Preferences&)> g_modalRunner;
-int g_screenWidthOverride = -1;
+QSize g_screenSizeOverride;
 
 const char* const S = Preferences::kSection;
 
@@ -98,7 +98,7 @@ void Preferences::resetSharedForTesting() {
   theInstance = nullptr;
 }
 
-void Preferences::setScreenWidthForTesting(int width) { g_screenWidthOverride = width; }
+void Preferences::setScreenSizeForTesting(const QSize& size) { g_screenSizeOverride = size; }
 
 Preferences::Preferences(const QString& iniFilePath) : iniFilePath_(expandTilde(iniFilePath)) {
   init();
@@ -114,11 +114,11 @@ QString Preferences::findSystemFolderType(int /*folderType*/, int /*domain*/) {
   return url_;
 }
 
-int Preferences::mainScreenWidth() {
-  if (g_screenWidthOverride >= 0) return g_screenWidthOverride;
-  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return 0;
+QSize Preferences::mainScreenSize() {
+  if (g_screenSizeOverride.isValid()) return g_screenSizeOverride;
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return QSize(0, 0);
   QScreen* screen = QGuiApplication::primaryScreen();
-  return screen ? screen->geometry().width() : 0;
+  return screen ? screen->geometry().size() : QSize(0, 0);
 }
 
 bool Preferences::isEmptyPath(const QString& path) { return path.isEmpty(); }
@@ -132,7 +132,11 @@ void Preferences::init() {
 
   OpenIniFile(path.constData());
 
-  cardSize_ = ReadInt(S, "CardSize", mainScreenWidth() >= 1600 ? 1 : 0);
+  // Large cards at first only on a screen where every large window fits: the
+  // large layouts are made for 1920 x 1040, a full HD screen less a panel
+  // and a title bar.
+  const QSize screen = mainScreenSize();
+  cardSize_ = ReadInt(S, "CardSize", screen.width() >= 1920 && screen.height() >= 1080 ? 1 : 0);
   Card::setCardSize(cardSize_);
 
   backIndex_ = ReadInt(S, "BackIndex", 7);

@@ -12,6 +12,7 @@
 // Everything runs on the main thread.
 #include <QColor>
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <functional>
 
@@ -225,16 +226,16 @@ class Preferences {
   void setShowTips(bool on) { showTips_ = on; }  // held only; see setShowTipsPref
 
   // ---- Testing ----
-  // Replaces the main screen's width for the CardSize default (negative: use
-  // the real screen; 0: no main screen).
-  static void setScreenWidthForTesting(int width);
+  // Replaces the main screen's size for the CardSize default (an invalid
+  // size: use the real screen; 0 x 0: no main screen).
+  static void setScreenSizeForTesting(const QSize& size);
   // Forgets the shared instance (it is made afresh on next use).
   static void resetSharedForTesting();
 
  private:
   void settleCardBack(bool& repair);
   void settleBackground(bool& repair);
-  static int mainScreenWidth();
+  static QSize mainScreenSize();
 
   QString iniFilePath_;
   QString url_;  // the user's Preferences folder

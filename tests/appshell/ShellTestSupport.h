@@ -43,11 +43,11 @@ class ShellTest : public ::testing::Test {
     QDir(dir).removeRecursively();
     QDir().mkpath(dir);
     path = dir + "/com.vantorel.cardolino.ini";
-    Preferences::setScreenWidthForTesting(1440);
+    Preferences::setScreenSizeForTesting(QSize(1440, 900));
   }
   void TearDown() override {
     Preferences::resetSharedForTesting();
-    Preferences::setScreenWidthForTesting(-1);
+    Preferences::setScreenSizeForTesting(QSize());
     platform::setTimeScale(1);
   }
 

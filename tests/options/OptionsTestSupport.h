@@ -46,7 +46,7 @@ class OptionsTest : public ::testing::Test {
     QDir(dir).removeRecursively();
     QDir().mkpath(dir);
     ini = dir + "/com.vantorel.cardolino.ini";
-    Preferences::setScreenWidthForTesting(1440);
+    Preferences::setScreenSizeForTesting(QSize(1440, 900));
     Preferences::setIniFilePath(ini);
     installPreferencesDialog();
     PreferencesDialog::setFileChooser([this](const QString& title, const QString& folder, const QString&) {
@@ -62,7 +62,7 @@ class OptionsTest : public ::testing::Test {
     PreferencesDialog::setFileChooser({});
     PreferencesDialog::setHelpOpener({});
     Preferences::setModalRunner({});
-    Preferences::setScreenWidthForTesting(-1);
+    Preferences::setScreenSizeForTesting(QSize());
     Preferences::setIniFilePath(QString());
     Card::setCardSize(0);
   }

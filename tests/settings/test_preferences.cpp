@@ -23,10 +23,10 @@ class PreferencesTest : public ::testing::Test {
     QDir(dir).removeRecursively();
     QDir().mkpath(dir);
     path = dir + "/com.vantorel.cardolino.ini";
-    Preferences::setScreenWidthForTesting(1440);
+    Preferences::setScreenSizeForTesting(QSize(1440, 900));
   }
   void TearDown() override {
-    Preferences::setScreenWidthForTesting(-1);
+    Preferences::setScreenSizeForTesting(QSize());
     Card::setCardSize(0);
   }
 
@@ -135,15 +135,17 @@ TEST_F(PreferencesTest, EveryKeyHasItsDefaultWithoutAFileAndNoFileIsCreated) {
   EXPECT_FALSE(QFileInfo::exists(path)) << "start-up must not create the settings file";
 }
 
-TEST_F(PreferencesTest, CardSizeDefaultFollowsTheScreenWidthAndReachesThePainter) {
+TEST_F(PreferencesTest, CardSizeDefaultIsLargeOnlyWhereTheLargeWindowsFitAndReachesThePainter) {
   struct {
-    int width;
+    QSize screen;
     int expected;
-  } cases[] = {{1599, 0}, {1600, 1}, {2560, 1}, {0, 0}};
+  } cases[] = {{QSize(1366, 768), 0}, {QSize(1600, 900), 0}, {QSize(1680, 1050), 0}, {QSize(1919, 1200), 0},
+               {QSize(1920, 1079), 0}, {QSize(1920, 1080), 1}, {QSize(1920, 1200), 1}, {QSize(2560, 1440), 1},
+               {QSize(0, 0), 0}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.width);
+    SCOPED_TRACE(std::to_string(c.screen.width()) + "x" + std::to_string(c.screen.height()));
     Card::setCardSize(c.expected ? 0 : 1);
-    Preferences::setScreenWidthForTesting(c.width);
+    Preferences::setScreenSizeForTesting(c.screen);
     Preferences prefs(path);
     EXPECT_EQ(prefs.getCardSize(), c.expected);
     EXPECT_EQ(Card::getCardSize(), c.expected);

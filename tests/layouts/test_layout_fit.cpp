@@ -1,0 +1,107 @@
+// Each game opens on a screen of the area its card size is made for without
+// being cut: the window keeps its layout's size (no "Screen is too small"),
+// and every pile, label and control lies inside the table, under the menus
+// and the toolbar.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include <cstdlib>
+#include <cstring>
+
+#include "framework/GameRegistry.h"
+#include "games/AllGames.h"
+#include "settings/Preferences.h"
+#include "tests/support/GameTestSupport.h"
+#include "views/BackgroundView.h"
+#include "views/CardPileView.h"
+
+namespace {
+
+// The screen of this binary, set before the application object is made.
+struct LayoutScreen {
+  LayoutScreen() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || std::strcmp(platform, "offscreen") == 0)
+      setenv("QT_QPA_PLATFORM", "offscreen:configfile=" CARDOLINO_LAYOUT_SCREEN, 1);
+  }
+};
+const LayoutScreen layoutScreen;
+
+constexpr bool kLarge = CARDOLINO_LARGE_CARDS;
+
+class LayoutFit : public gametest::GameTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    gametest::GameTest::SetUp();
+    GameRegistry::clearRegistrationsForTesting();
+    registerAllGames();
+    prefs->setCardSize(kLarge ? CardSizeLarge : CardSizeSmall);
+    Card::setCardSize(kLarge ? CardSizeLarge : CardSizeSmall);
+  }
+  void TearDown() override {
+    gametest::GameTest::TearDown();
+    GameRegistry::clearRegistrationsForTesting();
+  }
+};
+
+TEST_P(LayoutFit, TheWindowFitsTheScreenAndHoldsEverythingOnItsTable) {
+  const int row = GetParam();
+  const GameRegistryRow* entry = GameRegistry::row(row);
+  ASSERT_NE(entry, nullptr);
+  if (!GameRegistry::isAvailable(row)) GTEST_SKIP() << entry->name << " is not built";
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  ASSERT_EQ(area.size(), kLarge ? QSize(1920, 1040) : QSize(1366, 720));
+
+  // Any alert is answered at once, and counted.
+  int alerts = 0;
+  QTimer answer;
+  answer.setInterval(5);
+  QObject::connect(&answer, &QTimer::timeout, [&alerts] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      ++alerts;
+      box->buttons().first()->click();
+    }
+  });
+  answer.start();
+
+  GameWindowController* game = GameRegistry::makeGame(row, host.get());
+  ASSERT_NE(game, nullptr) << entry->name;
+  opened.push_back(game);
+  QMainWindow* window = game->window();
+  EXPECT_EQ(alerts, 0) << entry->name << ": the screen was too small for it";
+  // The window itself (its frame aside, which the area leaves room for).
+  EXPECT_LE(window->width(), area.width()) << entry->name;
+  EXPECT_LE(window->height(), area.height()) << entry->name;
+
+  // Laid out at the size it opened with.
+  QCoreApplication::processEvents();
+  // Menus and toolbar drawn with the desktop's own fonts take some more
+  // height than here: the layouts leave that much to spare.
+  constexpr int kSpare = 12;
+  const QRect table = game->backgroundView->rect().adjusted(0, 0, 0, -kSpare);
+  ASSERT_FALSE(table.isEmpty());
+  for (QWidget* child : game->backgroundView->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    const bool onTable = qobject_cast<CardPileView*>(child) || qobject_cast<QLabel*>(child) ||
+                         qobject_cast<QAbstractButton*>(child) || child->inherits("QComboBox");
+    if (!onTable || child->isHidden() || child == game->backgroundView->getDragImageView()) continue;
+    EXPECT_TRUE(table.contains(child->geometry()))
+        << entry->name << ": " << child->objectName().toStdString() << " at " << child->x() << "," << child->y() << " "
+        << child->width() << "x" << child->height() << " outside the table of " << table.width() << "x" << table.height() << " (with " << kSpare << " to spare)";
+  }
+  closeGame(game);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGame, LayoutFit, ::testing::Range(0, GameRegistry::kRowCount),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           QString name = QString::fromLatin1(GameRegistry::row(info.param)->className);
+                           return name.toStdString();
+                         });
+
+}  // namespace
