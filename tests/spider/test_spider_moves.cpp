@@ -304,3 +304,29 @@ TEST_F(SpiderMoves, AWonGameRefusesMovesAndStockClicks) {
 
 }  // namespace
 }  // namespace spidertest
+
+namespace spidertest {
+namespace {
+
+TEST_F(SpiderMoves, AConfirmedNewGamePastEightMovesIsALossInBothSections) {
+  setOptions(0, 0);
+  RecordingSpider* game = openGame();
+  ASSERT_TRUE(game);
+  clickStock(game);
+  game->moveCount = 9;
+  game->newGameButton->trigger();
+  QMessageBox* sheet = game->currentSheet();
+  ASSERT_TRUE(sheet) << "past eight moves New Game asks first";
+  QAbstractButton* quit = gametest::buttonTitled(sheet, "Quit");
+  ASSERT_TRUE(quit);
+  quit->click();
+  runPending();
+  EXPECT_EQ(game->moveCount, 0);
+  EXPECT_EQ(stats("Spider").gamesAttempted, 1);
+  EXPECT_EQ(stats("Spider").gamesWon, 0);
+  EXPECT_EQ(stats("SpiderEasy").gamesAttempted, 1);
+  EXPECT_EQ(stats("SpiderChallenging").gamesAttempted, 0);
+}
+
+}  // namespace
+}  // namespace spidertest
