@@ -134,6 +134,7 @@ std::string FreeCellRules::key(const State& state) const {
 }
 
 std::vector<SolverMove> FreeCellRules::moves(const State& state) const {
+  if (state.depth >= kMaxDepth) return {};
   std::vector<Move> home, toColumns, toCells, toEmpty;
   int emptyCells = 0;
   int firstEmptyCell = -1;
@@ -211,11 +212,44 @@ std::vector<SolverMove> FreeCellRules::moves(const State& state) const {
   all.insert(all.end(), toColumns.begin(), toColumns.end());
   all.insert(all.end(), toCells.begin(), toCells.end());
   all.insert(all.end(), toEmpty.begin(), toEmpty.end());
+  // The most promising first: by how near the next cards of each suit come
+  // to the top, and by the room left (a stable sort keeps the kinds' order
+  // among equals).
+  std::vector<std::pair<int, Move>> scored;
+  for (const Move& move : all) scored.emplace_back(-score(apply(state, move)), move);
+  std::stable_sort(scored.begin(), scored.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  all.clear();
+  for (const auto& [points, move] : scored) all.push_back(move);
   return all;
+}
+
+int FreeCellRules::score(const State& state) const {
+  int points = 0;
+  for (int n : state.home) points += 20 * n;
+  for (const auto& column : state.tableau) {
+    if (column.empty()) {
+      points += 12;
+      continue;
+    }
+    // Every card above the next card a foundation wants costs.
+    for (std::size_t i = 0; i < column.size(); ++i) {
+      const int card = column[i];
+      if (state.home[static_cast<std::size_t>(suitOf(card))] == valueOf(card))
+        points -= 3 * static_cast<int>(column.size() - 1 - i);
+    }
+    // Cards lying on a card they fit on are sorted.
+    for (std::size_t i = 1; i < column.size(); ++i) {
+      if (fits(column[i], column[i - 1])) points += 1;
+    }
+  }
+  for (int card : state.cells) points += card < 0 ? 4 : 0;
+  return points;
 }
 
 SolverState FreeCellRules::apply(const State& state, const Move& move) const {
   State next = state;
+  next.depth += 1;
   std::vector<int> moving;
   if (move.fromCell) {
     moving.push_back(next.cells[static_cast<std::size_t>(move.from)]);
@@ -246,6 +280,7 @@ SolverState FreeCellRules::apply(const State& state, const Move& move) const {
 
 void FreeCellTest::SetUp() {
   GameTest::SetUp();
+  gametest::forgetSavedState(host->iniPath, {"FreeCell", "Baker's Game", "Sea Towers", "Eight Off"});
   useCardSize(CardSizeSmall);
 }
 

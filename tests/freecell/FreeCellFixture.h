@@ -53,6 +53,7 @@ struct SolverState {
   std::vector<std::vector<int>> tableau;
   std::vector<int> cells;     // -1 for an empty cell
   std::array<int, 4> home{};  // cards home per suit
+  int depth = 0;              // moves from the start (not part of the position)
 };
 
 struct SolverMove {
@@ -63,11 +64,13 @@ struct SolverMove {
   int to = 0;     // column or cell
 };
 
-// The move generator the shared solver core searches with.
+// The move generator the shared solver core searches with. Paths end at
+// kMaxDepth moves, so the search's recursion stays shallow.
 class FreeCellRules {
  public:
   using State = SolverState;
   using Move = SolverMove;
+  static constexpr int kMaxDepth = 300;
   explicit FreeCellRules(const Rules& rules) : rules_(rules) {}
   std::vector<Move> moves(const State& state) const;
   State apply(const State& state, const Move& move) const;
@@ -76,6 +79,8 @@ class FreeCellRules {
 
  private:
   bool fits(int card, int top) const;
+  // How promising a position looks (higher is better).
+  int score(const State& state) const;
   Rules rules_;
 };
 
@@ -144,6 +149,7 @@ class Recording : public G {
 
 class FreeCellTest : public gametest::GameTest {
  protected:
+  // Quiet settings, no settings file, no saved games of these games.
   void SetUp() override;
 
   void useCardSize(int size);

@@ -36,8 +36,7 @@ class Moves : public FreeCellTest {
   void runCases(GameWindowController* game, const std::vector<MoveCase>& cases) {
     for (const MoveCase& c : cases) {
       SCOPED_TRACE(c.what);
-      std::vector<CardPtr> spare;
-      gametest::arrange(game, c.table, spare);
+      gametest::arrange(game, c.table, spare_);
       const Layout before = gametest::describeTable(game);
       if (c.action == Action::Drag)
         dragCard(game, c.from, c.card, c.to);
@@ -60,6 +59,9 @@ class Moves : public FreeCellTest {
       EXPECT_FALSE(game->undoList->canUndo());
     }
   }
+
+  // The cards no case has placed; a game's cards stay with it across cases.
+  std::vector<CardPtr> spare_;
 };
 
 // ---- Runs and their limits ----

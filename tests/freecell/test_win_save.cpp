@@ -179,8 +179,9 @@ TEST_F(FreeCellTest, DamagedSavedGamesAreRefused) {
       CardPileView* view = gametest::view(game, name);
       for (const CardPtr& card : view->cardPile()->cards()) {
         if (gametest::code(card) == code) {
-          view->cardPile()->removeCard(card);
-          return card;
+          CardPtr found = card;
+          view->cardPile()->removeCard(found);
+          return found;
         }
       }
     }
