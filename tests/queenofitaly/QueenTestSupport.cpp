@@ -203,7 +203,7 @@ int FamilyTest::answeringAlerts(const std::function<void()>& run) {
   return answered;
 }
 
-std::vector<std::string> FamilyTest::shuffledDeck(int number, int decks) {
+std::vector<std::string> shuffledDeck(int number, int decks) {
   CardPile deck;
   for (int i = 0; i < decks; ++i) deck.addDeck();
   set_CS_seed64(number);

@@ -19,6 +19,11 @@ class GameWindowController;
 
 namespace queentest {
 
+// The decks of a game number in the order the deal takes them from (the
+// last card is dealt first), face up in the notation: `decks` decks, seeded
+// and shuffled as every deal of these games shuffles them.
+std::vector<std::string> shuffledDeck(int number, int decks);
+
 class FamilyTest : public gametest::GameTest {
  protected:
   // A clean slate: no settings file, no saved games of these four games.
@@ -60,9 +65,6 @@ class FamilyTest : public gametest::GameTest {
   // answers how many there were.
   static int answeringAlerts(const std::function<void()>& run);
 
-  // The decks of a game number in the order the deal takes them from (the
-  // last card is dealt first): `decks` decks, seeded and shuffled.
-  static std::vector<std::string> shuffledDeck(int number, int decks);
 
   // Deals that number again, as Restart deals a kept deck.
   void dealNumber(GameWindowController* game, int number);
