@@ -1,0 +1,484 @@
+// Every game of the registry that has a maker, played at random through its
+// real window: drags between random piles (legal or not), clicks, double
+// clicks, stock clicks and keys on the real pile views, interleaved with
+// undo, Restart and closing and reopening the window. After every step each
+// card of the game's decks lies on exactly one pile of the window (none
+// lost, none twice, the placeholder card on no standard pile); a reopened
+// window shows the table, move count and undo history that were closed; and
+// undoing everything gives back the deal card for card.
+//
+// The test knows no game: it finds the pile views of the window by type and
+// the cards by the decks the game itself makes (addDecks).
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QPointer>
+#include <QTimer>
+#include <algorithm>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "framework/GameRegistry.h"
+#include "framework/GameWindowController.h"
+#include "framework/SavedGameFile.h"
+#include "games/AllGames.h"
+#include "platform/Strings.h"
+#include "settings/Preferences.h"
+#include "tests/support/GameTestSupport.h"
+#include "views/BackgroundView.h"
+#include "views/CardPileView.h"
+#include "views/PyramidPileView.h"
+#include "views/ViewGeometry.h"
+
+namespace {
+
+const gametest::DesktopScreen desktopScreen;
+
+// Per seed: whether smart dragging and one-click moves are on (they turn
+// more of the random clicks and drags into moves).
+struct Seed {
+  int number;
+  bool helpers;
+};
+constexpr Seed kSeeds[] = {{1, false}, {2, true}, {3, false}};
+constexpr int kSteps = 200;
+
+struct DeckCard {
+  int suit;
+  int value;
+};
+
+// tag -> the card the decks hold under it.
+using Deck = std::map<int, DeckCard>;
+
+// Pile view -> its cards ("tag:up", "tag:down", "nil"), by the view's place
+// among the window's pile views and its name.
+using Table = std::vector<std::pair<std::string, std::vector<std::string>>>;
+
+std::string cardText(int suit, int value) {
+  return std::string(gametest::rankName(value)) + "CDHS"[suit];
+}
+
+std::vector<CardPileView*> pileViews(GameWindowController* game) {
+  const QList<CardPileView*> views = game->window()->findChildren<CardPileView*>();
+  return std::vector<CardPileView*>(views.begin(), views.end());
+}
+
+std::string viewName(CardPileView* view) {
+  const QString name = view->objectName();
+  return name.isEmpty() ? std::string(view->metaObject()->className()) : name.toStdString();
+}
+
+// The piles every game shares; extra piles of a game's own (a pyramid, a
+// row of slots) may hold the placeholder card in their empty slots.
+bool isStandardPile(GameWindowController* game, CardPileView* view) {
+  if (qobject_cast<PyramidPileView*>(view)) return false;
+  if (view == game->stockPile || view == game->discardPile) return true;
+  for (const auto* group : {&game->tableau, &game->foundation, &game->freecell})
+    if (std::find(group->begin(), group->end(), view) != group->end()) return true;
+  return false;
+}
+
+Deck deckOf(GameWindowController* game) {
+  CardPile pile;
+  game->addDecks(pile);
+  Deck deck;
+  for (const CardPtr& card : pile.cards()) deck[card->tag()] = {card->suit(), card->value()};
+  return deck;
+}
+
+// What is wrong with the cards on the table (empty when nothing).
+std::string cardProblems(GameWindowController* game, const Deck& deck) {
+  std::ostringstream problems;
+  std::map<int, std::string> placeOfTag;
+  std::set<const Card*> objects;
+  for (CardPileView* view : pileViews(game)) {
+    const std::string name = viewName(view);
+    for (const CardPtr& card : view->cardPile()->cards()) {
+      if (!card) {
+        problems << "a null card on " << name << "; ";
+        continue;
+      }
+      if (CardPile::isNilCard(card)) {
+        if (isStandardPile(game, view)) problems << "the placeholder card on the standard pile " << name << "; ";
+        continue;
+      }
+      const std::string text = cardText(card->suit(), card->value());
+      if (!objects.insert(card.get()).second) problems << "one card object (" << text << ") twice, on " << name << "; ";
+      const auto known = deck.find(card->tag());
+      if (known == deck.end()) {
+        problems << text << " with tag " << card->tag() << " on " << name << " is no card of the decks; ";
+        continue;
+      }
+      if (known->second.suit != card->suit() || known->second.value != card->value())
+        problems << "tag " << card->tag() << " is " << text << " on " << name << " but "
+                 << cardText(known->second.suit, known->second.value) << " in the decks; ";
+      auto [place, fresh] = placeOfTag.emplace(card->tag(), name);
+      if (!fresh) problems << text << " (tag " << card->tag() << ") lies twice: on " << place->second << " and " << name
+                           << "; ";
+    }
+  }
+  for (const auto& [tag, card] : deck)
+    if (!placeOfTag.count(tag)) problems << cardText(card.suit, card.value) << " (tag " << tag << ") is lost; ";
+  return problems.str();
+}
+
+Table tableOf(GameWindowController* game) {
+  Table table;
+  for (CardPileView* view : pileViews(game)) {
+    std::vector<std::string> cards;
+    for (const CardPtr& card : view->cardPile()->cards()) {
+      if (!card || CardPile::isNilCard(card))
+        cards.push_back("nil");
+      else
+        cards.push_back(std::to_string(card->tag()) + (card->faceUp() ? ":up" : ":down"));
+    }
+    table.emplace_back(viewName(view), cards);
+  }
+  return table;
+}
+
+// The first difference of two tables, in words (empty when equal).
+std::string tableDifference(const Table& expected, const Table& actual, const Deck& deck) {
+  if (expected.size() != actual.size())
+    return std::to_string(actual.size()) + " pile views, not " + std::to_string(expected.size());
+  auto words = [&deck](const std::vector<std::string>& cards) {
+    std::string text;
+    for (const std::string& card : cards) {
+      if (!text.empty()) text += ' ';
+      const auto colon = card.find(':');
+      if (colon == std::string::npos) {
+        text += card;
+        continue;
+      }
+      const auto known = deck.find(std::stoi(card.substr(0, colon)));
+      std::string name = known == deck.end() ? card : cardText(known->second.suit, known->second.value);
+      if (card.substr(colon) == ":down")
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      text += name;
+    }
+    return text.empty() ? std::string("(empty)") : text;
+  };
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    if (expected[i] != actual[i])
+      return expected[i].first + " holds [" + words(actual[i].second) + "], not [" + words(expected[i].second) + "]";
+  }
+  return {};
+}
+
+// The undo history by pile names (view tags are only numbered when a game
+// is saved): the undo position, then per entry source, target and cards.
+std::string undoHistory(GameWindowController* game) {
+  if (!game->undoList) return "none";
+  auto name = [](UndoPileView* view) {
+    auto* pileView = dynamic_cast<CardPileView*>(view);
+    return pileView ? viewName(pileView) : std::string(view ? "?" : "none");
+  };
+  std::ostringstream text;
+  text << "at " << game->undoList->undoIndex() << ":";
+  for (int i = 0; i < game->undoList->entryCount(); ++i) {
+    const UndoEntry entry = game->undoList->entryAt(i);
+    text << " [" << name(entry.sourceView) << " > " << name(entry.targetView);
+    if (entry.undoPile)
+      for (const CardPtr& card : entry.undoPile->cards()) text << " " << (card ? std::to_string(card->tag()) : "null");
+    text << "]";
+  }
+  return text.str();
+}
+
+// A point of the table over the card (its top strip, which every fan shows;
+// the whole card when it is the top card).
+QPointF pointOnCard(CardPileView* view, const CardPtr& card) {
+  gametest::layOut(view);
+  const QRectF rect = view->getRectForCard(card);
+  const bool top = card == view->cardPile()->topCard();
+  const QPointF p = top ? rect.center() : QPointF(rect.x() + rect.width() / 2, rect.y() + rect.height() - 3);
+  return views::convertPoint(p, view, view->table());
+}
+
+class AllGamesTest : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    registerAllGames();
+    row_ = GameRegistry::row(GetParam());
+    ASSERT_TRUE(row_);
+    if (!GameRegistry::isAvailable(GetParam())) GTEST_SKIP() << row_->name << " is not built yet";
+    gametest::quietPreferences();
+    host_ = std::make_unique<gametest::RecordingHost>();
+    gametest::forgetSavedState(host_->iniPath, {row_->name});
+    // An alert a step opens (an application-modal panel with its own event
+    // loop) is answered with its default button, as a player would.
+    QObject::connect(&alertCloser_, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || (game_ && modal == game_->currentSheet())) return;
+      alerts_ += " (alert \"" + modal->windowTitle().toStdString() + "\" answered)";
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        QAbstractButton* button = box->defaultButton();
+        if (!button) button = box->escapeButton();
+        if (!button && !box->buttons().isEmpty()) button = box->buttons().first();
+        if (button) {
+          button->click();
+          return;
+        }
+      }
+      if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->reject();
+      else
+        modal->close();
+    });
+    alertCloser_.start(5);
+  }
+  void TearDown() override {
+    if (game_) closeGame();
+    alertCloser_.stop();
+    gametest::flushDeletes();
+    CardPileView::resetMouseStateForTesting();
+  }
+
+  bool openGame() {
+    game_ = GameRegistry::makeGame(GetParam(), host_.get());
+    gametest::runPending(2);
+    return !game_.isNull();
+  }
+  void closeGame() {
+    game_->window()->close();
+    gametest::runPending(2);
+    gametest::flushDeletes();
+  }
+
+  // The table of a fresh deal, which Restart gives back.
+  void rememberDeal() {
+    dealTable_ = tableOf(game_);
+    dealMoves_ = game_->moveCount;
+    rememberUndoBase();
+  }
+  // The table with nothing to undo, which undoing everything gives back: the
+  // deal, or where a game ends its deal only on a choice of the player's (a
+  // foundation base), the table after that choice.
+  void rememberUndoBase() {
+    baseTable_ = tableOf(game_);
+    baseUndoIndex_ = game_->undoList ? game_->undoList->undoIndex() : 0;
+  }
+  bool historyIsEmpty() const {
+    return game_->moveCount == 0 && game_->undoList && game_->undoList->entryCount() == 0;
+  }
+
+  // Answers a confirmation sheet the step opened: OK three times in four.
+  // True when it was accepted.
+  bool answerSheet() {
+    QMessageBox* sheet = game_->currentSheet();
+    if (!sheet) return false;
+    const bool accept = rng_() % 4 != 0;
+    QAbstractButton* button = gametest::buttonTitled(sheet, platform::L(accept ? "OK" : "Cancel"));
+    if (!button) button = accept ? sheet->buttons().value(0) : sheet->buttons().value(1);
+    if (!button) return false;
+    button->click();
+    gametest::runPending(2);
+    return accept;
+  }
+
+  template <class T>
+  T pick(const std::vector<T>& items) {
+    return items[rng_() % items.size()];
+  }
+
+  CardPileView* randomView(bool withCards) {
+    std::vector<CardPileView*> views;
+    for (CardPileView* view : pileViews(game_)) {
+      if (!view->isVisible()) continue;
+      if (withCards) {
+        bool any = false;
+        for (const CardPtr& card : view->cardPile()->cards()) any = any || (card && !CardPile::isNilCard(card));
+        if (!any) continue;
+      }
+      views.push_back(view);
+    }
+    return views.empty() ? nullptr : pick(views);
+  }
+
+  // A card of the view: the top card half of the time, else any.
+  CardPtr randomCard(CardPileView* view) {
+    std::vector<CardPtr> cards;
+    for (const CardPtr& card : view->cardPile()->cards())
+      if (card && !CardPile::isNilCard(card)) cards.push_back(card);
+    if (cards.empty()) return nullptr;
+    return rng_() % 2 ? cards.back() : pick(cards);
+  }
+
+  QPointF pointIn(CardPileView* view) {
+    const QRectF frame = view->frame();
+    std::uniform_real_distribution<double> fx(frame.left() + 2, frame.right() - 2);
+    std::uniform_real_distribution<double> fy(frame.top() + 2, frame.bottom() - 2);
+    return QPointF(fx(rng_), fy(rng_));
+  }
+
+  QPointF aimAt(CardPileView* view) {
+    CardPtr card = rng_() % 3 ? nullptr : randomCard(view);
+    return card ? pointOnCard(view, card) : (rng_() % 2 ? gametest::pointOver(view) : pointIn(view));
+  }
+
+  // One random step; answers what it did. Sets restarted_ when it dealt
+  // the deal again.
+  std::string step() {
+    restarted_ = false;
+    const int roll = static_cast<int>(rng_() % 100);
+    if (roll < 35) {
+      CardPileView* from = randomView(true);
+      CardPileView* to = randomView(false);
+      if (!from || !to) return "no drag (no cards)";
+      CardPtr card = randomCard(from);
+      const QPointF start = pointOnCard(from, card);
+      const QPointF end = aimAt(to);
+      mouse_.drag(from, start, (start + end) / 2, end);
+      return "drag of " + cardText(card->suit(), card->value()) + " from " + viewName(from) + " to " + viewName(to);
+    }
+    if (roll < 60) {
+      CardPileView* view = randomView(rng_() % 4 != 0);
+      if (!view) return "no click";
+      const QPointF at = aimAt(view);
+      if (roll < 50) {
+        mouse_.click(view, at);
+        return "click on " + viewName(view);
+      }
+      mouse_.doubleClick(view, at, 40, QEvent::MouseButtonDblClick);
+      return "double click on " + viewName(view);
+    }
+    if (roll < 68) {
+      if (!game_->stockPile) return "no stock click (no stock)";
+      CardPtr top = game_->stockPile->cardPile()->topCard();
+      mouse_.click(game_->stockPile, top ? pointOnCard(game_->stockPile, top) : gametest::pointOver(game_->stockPile));
+      return "stock click";
+    }
+    if (roll < 78) {
+      static const char* const keys[] = {" ", "z", "r", "a", "A", "x", "1", "\t"};
+      const char* key = keys[rng_() % std::size(keys)];
+      gametest::pressKey(game_, QString::fromLatin1(key));
+      return std::string("key '") + key + "'";
+    }
+    if (roll < 90) {
+      if (rng_() % 2 && game_->undoButton) {
+        game_->undoButton->trigger();
+        return "Undo (toolbar)";
+      }
+      gametest::pressKey(game_, QStringLiteral("z"));
+      return "Undo (key)";
+    }
+    if (roll < 95) {
+      const bool asked = game_->moveCount > game_->COUNTS_FOR_CONFIRM && !game_->isWon;
+      if (rng_() % 2 && game_->redealButton) {
+        if (!game_->redealButton->isEnabled()) return "Restart (toolbar, disabled)";
+        game_->redealButton->trigger();
+      } else {
+        gametest::pressKey(game_, QStringLiteral("y"));
+      }
+      restarted_ = asked ? answerSheet() : true;
+      return restarted_ ? "Restart" : "Restart (cancelled)";
+    }
+    return "close and reopen";
+  }
+
+  const GameRegistryRow* row_ = nullptr;
+  std::unique_ptr<gametest::RecordingHost> host_;
+  QPointer<GameWindowController> game_;
+  gametest::TableMouse mouse_;
+  std::mt19937 rng_;
+  Table dealTable_;
+  Table baseTable_;
+  int baseUndoIndex_ = 0;
+  int dealMoves_ = 0;
+  bool restarted_ = false;
+  QTimer alertCloser_;
+  std::string alerts_;
+};
+
+TEST_P(AllGamesTest, RandomPlayKeepsEveryCardOnOnePile) {
+  for (const Seed& seed : kSeeds) {
+    SCOPED_TRACE(std::string(row_->name) + ", seed " + std::to_string(seed.number) +
+                 (seed.helpers ? " (smart dragging and one-click moves on)" : ""));
+    rng_.seed(static_cast<unsigned>(seed.number * 1000 + GetParam()));
+    Preferences::sharedPreferences()->setSmartDragging(seed.helpers);
+    Preferences::sharedPreferences()->setOneClickMoves(seed.helpers);
+    SavedGameFile::remove(row_->name);
+    ASSERT_TRUE(openGame()) << "the window does not open";
+    const Deck deck = deckOf(game_);
+    ASSERT_FALSE(deck.empty());
+    rememberDeal();
+    std::string problem = cardProblems(game_, deck);
+    ASSERT_EQ(problem, "") << "after the deal";
+    std::vector<std::string> done;
+    auto trail = [&done] {
+      std::string text;
+      const std::size_t from = done.size() > 8 ? done.size() - 8 : 0;
+      for (std::size_t i = from; i < done.size(); ++i) text += "\n  " + std::to_string(i + 1) + ". " + done[i];
+      return text;
+    };
+    for (int i = 0; i < kSteps; ++i) {
+      alerts_.clear();
+      std::string what = step();
+      if (what == "close and reopen") {
+        const Table table = tableOf(game_);
+        const int moves = game_->moveCount;
+        const std::string history = undoHistory(game_);
+        const bool won = game_->isWon;
+        closeGame();
+        ASSERT_TRUE(game_.isNull()) << "the closed window's controller stays";
+        ASSERT_TRUE(openGame()) << "the window does not open again";
+        if (won) {
+          what += " (won: a new deal)";
+          rememberDeal();
+        } else {
+          done.push_back(what);
+          ASSERT_EQ(tableDifference(table, tableOf(game_), deck), "") << "after reopening" << trail();
+          ASSERT_EQ(game_->moveCount, moves) << "the move count after reopening" << trail();
+          ASSERT_EQ(undoHistory(game_), history) << "the undo history after reopening" << trail();
+          done.pop_back();
+        }
+      } else {
+        // A step may have opened a sheet of its own (a click that finishes
+        // the deal, a key): it is answered like the player would.
+        if (game_->currentSheet()) answerSheet();
+        gametest::runPending(1);
+      }
+      done.push_back(what + alerts_);
+      problem = cardProblems(game_, deck);
+      ASSERT_EQ(problem, "") << "after step " << done.size() << trail();
+      if (restarted_) {
+        ASSERT_EQ(tableDifference(dealTable_, tableOf(game_), deck), "") << "Restart deals another table" << trail();
+        EXPECT_EQ(game_->moveCount, dealMoves_) << "the move count after Restart" << trail();
+        rememberUndoBase();
+      } else if (historyIsEmpty()) {
+        rememberUndoBase();
+      }
+    }
+    // Everything undone: the deal again, card for card.
+    if (!game_->isWon && game_->undoList && game_->undoList->undoIndex() >= baseUndoIndex_) {
+      for (int guard = 0; guard < 2000 && game_->undoList->undoIndex() > baseUndoIndex_; ++guard) {
+        const int before = game_->undoList->undoIndex();
+        game_->undoButton ? game_->undoButton->trigger() : gametest::pressKey(game_, QStringLiteral("z"));
+        ASSERT_LT(game_->undoList->undoIndex(), before) << "Undo does nothing" << trail();
+        problem = cardProblems(game_, deck);
+        ASSERT_EQ(problem, "") << "undoing everything, at undo position " << before << trail();
+      }
+      EXPECT_EQ(tableDifference(baseTable_, tableOf(game_), deck), "") << "everything undone" << trail();
+    }
+    closeGame();
+  }
+}
+
+std::string rowName(const ::testing::TestParamInfo<int>& info) {
+  const GameRegistryRow* row = GameRegistry::row(info.param);
+  return row ? std::string(row->className) : "row" + std::to_string(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Registry, AllGamesTest, ::testing::Range(0, GameRegistry::kRowCount), rowName);
+
+}  // namespace
