@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "framework/SavedGameFile.h"
+#include "games/shared/StockWaste.h"
 #include "platform/Strings.h"
 #include "platform/Wait.h"
 #include "settings/IniStore.h"
@@ -196,12 +197,7 @@ void Spider::dealCards(bool animate) {
   }
 }
 
-void Spider::setHintText() {
-  if (!stockPile) return;
-  const int count = stockPile->cardPile()->cardCount();
-  stockPile->setToolTip(platform::formatNumber(QStringLiteral("%i"), count));
-  if (stockField) stockField->setText(L("Stock: %i", count));
-}
+void Spider::setHintText() { stockwaste::showCount(*this, stockField); }
 
 void Spider::emptyAllPiles() {
   forgetTargets();
