@@ -37,7 +37,7 @@ void appendList(std::string& key, const std::vector<int>& cards) {
   for (int c : cards) key += static_cast<char>('0' + c);
 }
 
-Action clickOn(const std::string& pile, const std::string& code) { return Action{Action::Click, pile, code, "", ""}; }
+Action clickAt(const std::string& pile, const std::string& code) { return Action{Action::Click, pile, code, "", ""}; }
 
 }  // namespace
 
@@ -96,7 +96,7 @@ std::vector<PairMove> PairRules::moves(const State& s) const {
   };
   std::vector<Move> out;
   for (const Place& p : available) {
-    if (valueOf(p.card) == 12) out.push_back(Move{Move::King, p.where, -1, clickOn(pileOf(p.where), codeOf(p.card))});
+    if (valueOf(p.card) == 12) out.push_back(Move{Move::King, p.where, -1, clickAt(pileOf(p.where), codeOf(p.card))});
   }
   for (std::size_t i = 0; i < available.size(); ++i) {
     for (std::size_t j = i + 1; j < available.size(); ++j) {
@@ -109,7 +109,7 @@ std::vector<PairMove> PairRules::moves(const State& s) const {
   }
   if (pyramidGame) {
     const bool recycle = s.stock.empty() && s.pass < 3 && (!s.piles[0].empty() || !s.piles[1].empty());
-    if (!s.stock.empty() || recycle) out.push_back(Move{Move::Stock, -1, -1, clickOn("stock", "")});
+    if (!s.stock.empty() || recycle) out.push_back(Move{Move::Stock, -1, -1, clickAt("stock", "")});
   }
   return out;
 }
@@ -198,15 +198,15 @@ std::vector<GolfMove> GolfRules::moves(const State& s) const {
     for (int i = 27; i >= 0; --i) {
       const int card = cells[static_cast<std::size_t>(i)];
       if ((s.mask >> i) & 1u && !coveredIn(s.mask, i) && fits(card, s.wasteTop))
-        out.push_back(Move{i, clickOn("pyramid", codeOf(card))});
+        out.push_back(Move{i, clickAt("pyramid", codeOf(card))});
     }
   } else {
     for (std::size_t i = 0; i < s.columns.size(); ++i) {
       if (!s.columns[i].empty() && fits(s.columns[i].back(), s.wasteTop))
-        out.push_back(Move{static_cast<int>(i), clickOn("t" + std::to_string(i + 1), codeOf(s.columns[i].back()))});
+        out.push_back(Move{static_cast<int>(i), clickAt("t" + std::to_string(i + 1), codeOf(s.columns[i].back()))});
     }
   }
-  if (!s.stock.empty()) out.push_back(Move{-1, clickOn("stock", "")});
+  if (!s.stock.empty()) out.push_back(Move{-1, clickAt("stock", "")});
   return out;
 }
 
@@ -254,7 +254,7 @@ std::vector<AcesMove> AcesRules::moves(const State& s) const {
       const auto& other = s.piles[static_cast<std::size_t>(j)];
       if (j == i || other.empty()) continue;
       if (suitOf(other.back()) == suitOf(pile.back()) && rank(other.back()) > rank(pile.back())) {
-        out.push_back(Move{Move::Discard, i, -1, clickOn("t" + std::to_string(i + 1), codeOf(pile.back()))});
+        out.push_back(Move{Move::Discard, i, -1, clickAt("t" + std::to_string(i + 1), codeOf(pile.back()))});
         break;
       }
     }
@@ -275,7 +275,7 @@ std::vector<AcesMove> AcesRules::moves(const State& s) const {
       }
     }
   }
-  if (!s.stock.empty()) out.push_back(Move{Move::Deal, -1, -1, clickOn("stock", "")});
+  if (!s.stock.empty()) out.push_back(Move{Move::Deal, -1, -1, clickAt("stock", "")});
   return out;
 }
 

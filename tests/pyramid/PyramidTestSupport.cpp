@@ -8,6 +8,7 @@
 
 #include "cards/CardPile.h"
 #include "cards/DeckGenerators.h"
+#include "settings/Preferences.h"
 #include "tests/pyramid/PyramidSolvers.h"
 #include "views/BackgroundView.h"
 #include "views/CardPileView.h"
@@ -131,11 +132,21 @@ std::vector<std::string> dealOrder(int gameNumber) {
   return order;
 }
 
+std::string pyramidSlots(std::initializer_list<std::pair<int, const char*>> cards) {
+  std::vector<std::string> codes(28, "--");
+  for (const auto& [slot, code] : cards) codes[static_cast<std::size_t>(slot)] = code;
+  std::string text;
+  for (const std::string& c : codes) text += (text.empty() ? "" : " ") + c;
+  return text;
+}
+
 // ---------------------------------------------------------------------------
 // The fixture
 
 void PyramidTest::SetUp() {
   GameTest::SetUp();
+  prefs->setCardSize(CardSizeSmall);
+  Card::drawCardImages(prefs->getAged(), prefs->get3D(), CardSizeSmall);
   gametest::forgetSavedState(host->iniPath, {"Pyramid", "Giza", "Pyramid Golf", "Golf", "Aces Up"});
 }
 
@@ -256,6 +267,30 @@ void PyramidTest::perform(GameWindowController* game, const Action& action) {
     click(game, action.pile, action.code);
   else
     dragOnto(game, action.pile, action.code, action.toPile, action.toCode);
+}
+
+void PyramidTest::playMoveCase(GameWindowController* game, const MoveCase& c, const std::string& rest) {
+  SCOPED_TRACE(c.name);
+  arrange(game, c.table, rest);
+  const Table before = describeAll(game);
+  perform(game, c.action);
+  EXPECT_FALSE(CardPileView::isDragging());
+  Table expected = before;
+  Table after = describeAll(game);
+  for (const auto& [pile, cards] : c.expected) {
+    expected[pile] = cards;
+    if (cards == "*") after[pile] = cards;
+  }
+  EXPECT_EQ(after, expected);
+  EXPECT_EQ(game->moveCount, c.moves);
+  if (c.entries >= 0) {
+    EXPECT_EQ(game->undoList->undoIndex(), c.entries);
+  }
+  expectWholeDeck(game);
+  if (game->undoList->canUndo()) game->undoButton->trigger();
+  EXPECT_EQ(describeAll(game), before) << "one undo step takes the move back";
+  EXPECT_EQ(game->moveCount, 0);
+  EXPECT_FALSE(game->undoList->canUndo());
 }
 
 int PyramidTest::undoAll(GameWindowController* game, int limit) {

@@ -23,13 +23,12 @@
 #include "games/pyramid/Golf.h"
 #include "games/pyramid/Pyramid.h"
 #include "games/pyramid/PyramidGolf.h"
+#include "tests/pyramid/PyramidSolvers.h"
 #include "tests/support/GameTestSupport.h"
 
 class PyramidPileView;
 
 namespace pyramidtest {
-
-struct Action;
 
 // One flight of a game through the framework's flyImage.
 struct Flight {
@@ -50,6 +49,25 @@ class Recording : public G {
 };
 
 using Table = std::map<std::string, std::string>;
+
+// The 28 slot tokens of a pyramid holding the given cards in their slots,
+// every other slot empty.
+std::string pyramidSlots(std::initializer_list<std::pair<int, const char*>> cards);
+
+// One move played on an arranged table: the piles it changes, the moves
+// counted and the history entries recorded (-1: not checked).
+struct MoveCase {
+  const char* name;
+  Table table;
+  Action action;
+  Table expected;  // piles after the move ("*": not compared); piles not named are unchanged
+  int moves;
+  int entries = -1;
+};
+inline Action clickOn(const char* pile, const char* code) { return Action{Action::Click, pile, code, "", ""}; }
+inline Action dragOf(const char* pile, const char* code, const char* toPile, const char* toCode) {
+  return Action{Action::Drag, pile, code, toPile, toCode};
+}
 
 // The pile view of that name in the game, or nullptr.
 CardPileView* pileNamed(GameWindowController* game, const std::string& name);
@@ -75,6 +93,8 @@ std::vector<std::string> dealOrder(int gameNumber);
 
 class PyramidTest : public gametest::GameTest {
  protected:
+  // Quiet settings, small cards (the layouts' and the card painter's), no
+  // saved state of these games.
   void SetUp() override;
 
   template <class G>
@@ -108,6 +128,11 @@ class PyramidTest : public gametest::GameTest {
   void dragAway(GameWindowController* game, const std::string& pile, const std::string& code);
   // Does what the action says with the mouse.
   void perform(GameWindowController* game, const Action& action);
+
+  // Arranges the case's table, plays its move with the mouse, checks the
+  // piles, counts and history, then takes the move back with one undo step
+  // and checks the table is as arranged.
+  void playMoveCase(GameWindowController* game, const MoveCase& c, const std::string& rest = "stock");
 
   // Undoes until nothing is left to undo (at most `limit` steps); answers
   // the steps taken.

@@ -18,15 +18,6 @@ using namespace pyramidtest;
 
 namespace {
 
-// 28 slot tokens with the given cards in their slots, the rest empty.
-std::string pyr(std::initializer_list<std::pair<int, const char*>> cards) {
-  std::vector<std::string> tokens(28, "--");
-  for (const auto& [slot, code] : cards) tokens[static_cast<std::size_t>(slot)] = code;
-  std::string text;
-  for (const std::string& t : tokens) text += (text.empty() ? "" : " ") + t;
-  return text;
-}
-
 std::string join(const std::vector<std::string>& codes, std::size_t from, std::size_t to, bool reversed, bool down) {
   std::vector<std::string> part(codes.begin() + static_cast<long>(from), codes.begin() + static_cast<long>(to));
   if (reversed) std::reverse(part.begin(), part.end());
@@ -111,106 +102,91 @@ TEST_F(PyramidGameTest, TheDealOfANumberedGameCardForCard) {
 
 namespace {
 
-struct MoveCase {
-  const char* name;
-  Table table;
-  Action action;
-  Table expected;  // piles after the move; piles not named are unchanged
-  int moves;
-};
-
-const Action kNone{};
-
-Action clickCard(const char* pile, const char* code) { return Action{Action::Click, pile, code, "", ""}; }
-Action drag(const char* pile, const char* code, const char* toPile, const char* toCode) {
-  return Action{Action::Drag, pile, code, toPile, toCode};
-}
-
 const std::vector<MoveCase>& moveCases() {
   static const std::vector<MoveCase> cases = {
       {"two bottom cards of the pyramid pair",
-       {{"pyramid", pyr({{21, "QH"}, {22, "AS"}, {15, "5C"}})}},
-       drag("pyramid", "QH", "pyramid", "AS"),
-       {{"pyramid", pyr({{15, "5C"}})}, {"discard", "QH AS"}}, 1},
+       {{"pyramid", pyramidSlots({{21, "QH"}, {22, "AS"}, {15, "5C"}})}},
+       dragOf("pyramid", "QH", "pyramid", "AS"),
+       {{"pyramid", pyramidSlots({{15, "5C"}})}, {"discard", "QH AS"}}, 1},
       {"a pair the other way round",
-       {{"pyramid", pyr({{21, "QH"}, {22, "AS"}, {15, "5C"}})}},
-       drag("pyramid", "AS", "pyramid", "QH"),
-       {{"pyramid", pyr({{15, "5C"}})}, {"discard", "AS QH"}}, 1},
+       {{"pyramid", pyramidSlots({{21, "QH"}, {22, "AS"}, {15, "5C"}})}},
+       dragOf("pyramid", "AS", "pyramid", "QH"),
+       {{"pyramid", pyramidSlots({{15, "5C"}})}, {"discard", "AS QH"}}, 1},
       {"a card of an upper row whose covering slots are empty",
-       {{"pyramid", pyr({{20, "8C"}, {25, "4D"}, {21, "5H"}})}},
-       drag("pyramid", "8C", "pyramid", "5H"),
-       {{"pyramid", pyr({{25, "4D"}})}, {"discard", "8C 5H"}}, 1},
+       {{"pyramid", pyramidSlots({{20, "8C"}, {25, "4D"}, {21, "5H"}})}},
+       dragOf("pyramid", "8C", "pyramid", "5H"),
+       {{"pyramid", pyramidSlots({{25, "4D"}})}, {"discard", "8C 5H"}}, 1},
       {"a pyramid card and the play card",
-       {{"pyramid", pyr({{24, "JD"}})}, {"play", "2S"}},
-       drag("pyramid", "JD", "play", ""),
-       {{"pyramid", pyr({})}, {"play", ""}, {"discard", "JD 2S"}}, 1},
+       {{"pyramid", pyramidSlots({{24, "JD"}})}, {"play", "2S"}},
+       dragOf("pyramid", "JD", "play", ""),
+       {{"pyramid", pyramidSlots({})}, {"play", ""}, {"discard", "JD 2S"}}, 1},
       {"the play card onto a pyramid card",
-       {{"pyramid", pyr({{24, "JD"}})}, {"play", "2S"}},
-       drag("play", "2S", "pyramid", "JD"),
-       {{"pyramid", pyr({})}, {"play", ""}, {"discard", "2S JD"}}, 1},
+       {{"pyramid", pyramidSlots({{24, "JD"}})}, {"play", "2S"}},
+       dragOf("play", "2S", "pyramid", "JD"),
+       {{"pyramid", pyramidSlots({})}, {"play", ""}, {"discard", "2S JD"}}, 1},
       {"the waste's top card onto the play card",
        {{"heap", "9H 3C"}, {"play", "TS"}},
-       drag("heap", "3C", "play", ""),
+       dragOf("heap", "3C", "play", ""),
        {{"heap", "9H"}, {"play", ""}, {"discard", "3C TS"}}, 1},
       {"the play card onto the waste's top card",
        {{"heap", "9H 3C"}, {"play", "TS"}},
-       drag("play", "TS", "heap", ""),
+       dragOf("play", "TS", "heap", ""),
        {{"heap", "9H"}, {"play", ""}, {"discard", "TS 3C"}}, 1},
       {"a card under the waste's top is no partner",
        {{"heap", "3C 9H"}, {"play", "TS"}},
-       drag("play", "TS", "heap", ""),
+       dragOf("play", "TS", "heap", ""),
        {}, 0},
       {"cards that do not add up to thirteen",
-       {{"pyramid", pyr({{21, "5H"}, {22, "7S"}})}},
-       drag("pyramid", "5H", "pyramid", "7S"),
+       {{"pyramid", pyramidSlots({{21, "5H"}, {22, "7S"}})}},
+       dragOf("pyramid", "5H", "pyramid", "7S"),
        {}, 0},
       {"a covered card is not lifted",
-       {{"pyramid", pyr({{15, "QC"}, {21, "9D"}, {27, "AH"}})}},
-       drag("pyramid", "QC", "pyramid", "AH"),
+       {{"pyramid", pyramidSlots({{15, "QC"}, {21, "9D"}, {27, "AH"}})}},
+       dragOf("pyramid", "QC", "pyramid", "AH"),
        {}, 0},
       {"a covered card is no partner",
-       {{"pyramid", pyr({{15, "QC"}, {21, "9D"}, {27, "AH"}})}},
-       drag("pyramid", "AH", "pyramid", "QC"),
+       {{"pyramid", pyramidSlots({{15, "QC"}, {21, "9D"}, {27, "AH"}})}},
+       dragOf("pyramid", "AH", "pyramid", "QC"),
        {}, 0},
       {"a card is no partner of the card it covers, even alone",
-       {{"pyramid", pyr({{15, "QC"}, {21, "AH"}})}},
-       drag("pyramid", "AH", "pyramid", "QC"),
+       {{"pyramid", pyramidSlots({{15, "QC"}, {21, "AH"}})}},
+       dragOf("pyramid", "AH", "pyramid", "QC"),
        {}, 0},
       {"an uncovered King goes by a click",
-       {{"pyramid", pyr({{15, "KC"}, {25, "4D"}})}},
-       clickCard("pyramid", "KC"),
-       {{"pyramid", pyr({{25, "4D"}})}, {"discard", "KC"}}, 1},
+       {{"pyramid", pyramidSlots({{15, "KC"}, {25, "4D"}})}},
+       clickOn("pyramid", "KC"),
+       {{"pyramid", pyramidSlots({{25, "4D"}})}, {"discard", "KC"}}, 1},
       {"a covered King stays",
-       {{"pyramid", pyr({{15, "KC"}, {22, "4D"}})}},
-       clickCard("pyramid", "KC"),
+       {{"pyramid", pyramidSlots({{15, "KC"}, {22, "4D"}})}},
+       clickOn("pyramid", "KC"),
        {}, 0},
       {"the King as play card goes by a click",
        {{"play", "KH"}, {"heap", "4S"}},
-       clickCard("play", "KH"),
+       clickOn("play", "KH"),
        {{"play", ""}, {"discard", "KH"}}, 1},
       {"a King on the waste's top goes by a click",
        {{"play", "2H"}, {"heap", "4S KS"}},
-       clickCard("heap", "KS"),
+       clickOn("heap", "KS"),
        {{"heap", "4S"}, {"discard", "KS"}}, 1},
       {"a click on another card does nothing",
-       {{"pyramid", pyr({{21, "QD"}})}},
-       clickCard("pyramid", "QD"),
+       {{"pyramid", pyramidSlots({{21, "QD"}})}},
+       clickOn("pyramid", "QD"),
        {}, 0},
       {"the press that would lift a King removes it",
-       {{"pyramid", pyr({{21, "KD"}, {22, "AS"}})}},
-       drag("pyramid", "KD", "pyramid", "AS"),
-       {{"pyramid", pyr({{22, "AS"}})}, {"discard", "KD"}}, 1},
+       {{"pyramid", pyramidSlots({{21, "KD"}, {22, "AS"}})}},
+       dragOf("pyramid", "KD", "pyramid", "AS"),
+       {{"pyramid", pyramidSlots({{22, "AS"}})}, {"discard", "KD"}}, 1},
       {"a King pairs with nothing",
-       {{"pyramid", pyr({{21, "AS"}})}, {"play", "KD"}},
-       drag("pyramid", "AS", "play", ""),
+       {{"pyramid", pyramidSlots({{21, "AS"}})}, {"play", "KD"}},
+       dragOf("pyramid", "AS", "play", ""),
        {}, 0},
       {"the play card dropped on its own pile",
        {{"play", "5D"}, {"heap", "8S"}},
-       drag("play", "5D", "play", ""),
+       dragOf("play", "5D", "play", ""),
        {}, 0},
       {"a card dropped on the discard pile",
-       {{"pyramid", pyr({{21, "QD"}})}, {"discard", "AC"}},
-       drag("pyramid", "QD", "discard", ""),
+       {{"pyramid", pyramidSlots({{21, "QD"}})}, {"discard", "AC"}},
+       dragOf("pyramid", "QD", "discard", ""),
        {}, 0},
   };
   return cases;
@@ -255,9 +231,9 @@ TEST_F(PyramidGameTest, SmartDraggingPrefersThePyramidThenTheWasteThenThePlayCar
     const char* discard;
   };
   const std::vector<Case> cases = {
-      {{{"pyramid", pyr({{21, "AH"}, {26, "AD"}, {10, "QS"}})}, {"heap", "AC"}, {"play", "AS"}}, "QS AD"},
-      {{{"pyramid", pyr({{10, "QS"}})}, {"heap", "AC"}, {"play", "AS"}}, "QS AC"},
-      {{{"pyramid", pyr({{10, "QS"}})}, {"heap", "AC 5D"}, {"play", "AS"}}, "QS AS"},
+      {{{"pyramid", pyramidSlots({{21, "AH"}, {26, "AD"}, {10, "QS"}})}, {"heap", "AC"}, {"play", "AS"}}, "QS AD"},
+      {{{"pyramid", pyramidSlots({{10, "QS"}})}, {"heap", "AC"}, {"play", "AS"}}, "QS AC"},
+      {{{"pyramid", pyramidSlots({{10, "QS"}})}, {"heap", "AC 5D"}, {"play", "AS"}}, "QS AS"},
   };
   for (const Case& c : cases) {
     arrange(game, c.table);
