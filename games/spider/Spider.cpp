@@ -137,11 +137,17 @@ void Spider::allocateMemory() {
   }
 }
 
-void Spider::readOptions() {
+void Spider::readVariations() {
   const QByteArray section = gameName.toUtf8();
   sameSuitMoves = ReadBool(section.constData(), "SameSuitMoves", true);
+  // Stored values no cell of the panel stands for play as the challenging
+  // difficulty and the larger first deal; the game keeps 0..2 and 0/1.
   gameDifficulty = normalDifficulty(ReadInt(section.constData(), "Difficulty", 2));
   numToDeal = ReadInt(section.constData(), "DealCount", 0) != 0 ? 1 : 0;
+}
+
+void Spider::readOptions() {
+  readVariations();
   showVariations(sameSuitMoves, gameDifficulty, numToDeal);
 }
 
@@ -170,10 +176,7 @@ void Spider::deal(bool newDeal, bool firstDeal) {
   forgetTargets();
   if (newDeal) {
     OpenIniFile(iniFile());
-    const QByteArray section = gameName.toUtf8();
-    sameSuitMoves = ReadBool(section.constData(), "SameSuitMoves", true);
-    gameDifficulty = normalDifficulty(ReadInt(section.constData(), "Difficulty", 2));
-    numToDeal = ReadInt(section.constData(), "DealCount", 0) != 0 ? 1 : 0;
+    readVariations();
     CloseIniFile();
     setDifficultyTitle(gameDifficulty);
   }

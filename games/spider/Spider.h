@@ -148,6 +148,8 @@ class Spider : public GameWindowController {
   void forgetTargets();
 
  private:
+  // SameSuitMoves, Difficulty and DealCount from the open settings file.
+  void readVariations();
   void buildVariationsPanel();
   // The panel's controls show these options.
   void showVariations(bool sameSuit, int difficulty, int dealCount);
