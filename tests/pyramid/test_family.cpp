@@ -459,3 +459,82 @@ TEST_F(PyramidTest, PyramidsDamagedCountersAndPilesAreRefused) {
     closeGame(again);
   }
 }
+
+TYPED_TEST(PyramidRecord, TheRecordNamesThePyramidByItsTagAndKeepsEmptySlots) {
+  using T = typename TestFixture::Traits;
+  const std::string name = T::name;
+  auto* game = this->openIt();
+  ASSERT_NE(game, nullptr);
+  TestFixture::newGameWithSeed(game, 9);
+  this->playSomeMoves(game, 8);
+  const std::string pyramid = describe(game, "pyramid");
+  ASSERT_NE(pyramid.find("--"), std::string::npos) << "some slot was emptied";
+  this->closeGame(game);
+  SavedNumbers saved = readSaved(T::name, name == "Giza" ? 8 : 0);
+  const std::size_t record = saved.custom + (name == "Pyramid" ? 1 : 0);
+  // Pyramid: stock 0, discard 1, then the pyramid; Giza after its eight
+  // reserve piles.
+  EXPECT_EQ(saved.tokens[record], name == "Giza" ? "10" : "2");
+  EXPECT_EQ(saved.tokens[record + 1], "28");
+  std::size_t i = record + 2;
+  std::string slotsRead;
+  for (int slot = 0; slot < 28; ++slot) {
+    if (!slotsRead.empty()) slotsRead += ' ';
+    if (saved.tokens[i] == "-1") {
+      slotsRead += "--";
+      i += 1;
+    } else {
+      EXPECT_EQ(saved.tokens[i + 1], "1") << "face up, slot " << slot;
+      EXPECT_EQ(saved.tokens[i + 2], std::to_string(slot)) << "pos of slot " << slot;
+      slotsRead += "**";
+      i += 3;
+    }
+  }
+  std::string shape;
+  for (std::size_t k = 0; k < pyramid.size(); k += 3) shape += std::string(k ? " " : "") + (pyramid.substr(k, 2) == "--" ? "--" : "**");
+  EXPECT_EQ(slotsRead, shape);
+}
+
+// A card size chosen in Options takes effect at the next opening: until
+// then the open window keeps the offsets of the size it was laid out for.
+template <class T>
+class StockOffsets : public Family<T> {};
+using StockOffsetGames = ::testing::Types<PyramidTraits, PyramidGolfTraits, GolfTraits>;
+TYPED_TEST_SUITE(StockOffsets, StockOffsetGames, GameNames);
+
+TYPED_TEST(StockOffsets, FollowTheSizeTheWindowWasLaidOutFor) {
+  auto* game = this->openIt();
+  ASSERT_NE(game, nullptr);
+  this->prefs->setCardSize(CardSizeLarge);
+  game->newGameButton->trigger();
+  EXPECT_EQ(game->stockPile->getXOffset(), 0.5f);
+  EXPECT_EQ(game->stockPile->getYOffset(), 0.25f);
+  game->redealButton->trigger();
+  EXPECT_EQ(game->stockPile->getXOffset(), 0.5f);
+  if (dynamic_cast<GolfGame*>(static_cast<GameWindowController*>(game))) {
+    EXPECT_EQ(game->discardPile->getXOffset(), 10);
+  }
+  this->prefs->setCardSize(CardSizeSmall);
+}
+
+TEST_F(PyramidTest, PyramidGolfsFirstTurnCountsTowardsTheConfirmation) {
+  for (int clicks : {4, 5}) {
+    SCOPED_TRACE(clicks);
+    gametest::forgetSavedState(host->iniPath, {"Pyramid Golf"});
+    auto* game = openGame<PyramidGolf>();
+    ASSERT_NE(game, nullptr);
+    for (int i = 0; i < clicks; ++i) click(game, "stock");
+    EXPECT_EQ(game->moveCount, clicks + 1);
+    game->newGameButton->trigger();
+    QMessageBox* sheet = game->currentSheet();
+    EXPECT_EQ(sheet != nullptr, clicks == 5);
+    if (sheet) {
+      gametest::buttonTitled(sheet, "Quit")->click();
+      gametest::runPending();
+    }
+    EXPECT_EQ(game->moveCount, 1);
+    EXPECT_EQ(stats("Pyramid Golf").gamesAttempted, clicks == 5 ? 1 : 0);
+    EXPECT_EQ(stats("Pyramid Golf").gamesWon, 0);
+    closeGame(game);
+  }
+}
