@@ -34,9 +34,13 @@ TEST_P(ScorpionWins, AWholeDealWonWithTheMouse) {
   // Flights at full length only slow the test; the deal tests cover them.
   prefs->setDoAnimation(false);
   const ScorpionRules rules = rulesOf(kind);
+  // The deals the solver wins, it wins within a few hundred positions
+  // (Scorpion's about one in twenty, Scorpion II's one in eight, most of
+  // Double Scorpion's and Simple Simon's); a small bound passes the others
+  // by quickly.
   std::vector<SMove> moves;
   const int seed = gametest::findWinnableDeal(
-      rules, [kind](int s) { return expectedDeal(kind, gameNumberForSeed(static_cast<unsigned>(s))); }, 1, 60, 60000,
+      rules, [kind](int s) { return expectedDeal(kind, gameNumberForSeed(static_cast<unsigned>(s))); }, 1, 60, 2500,
       &moves);
   ASSERT_GT(seed, 0) << "no winnable deal found";
 
