@@ -1,11 +1,12 @@
 #include "views/BackgroundView.h"
 
-#include <QAbstractButton>
+#include <QCheckBox>
 #include <QChildEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRadioButton>
 #include <QPropertyAnimation>
 #include <QRadialGradient>
 #include <algorithm>
@@ -400,7 +401,9 @@ QColor BackgroundView::textColourOn(const QColor& colour) {
 void BackgroundView::colourLabels() {
   QList<QWidget*> texts;
   for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-    if (qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child)) texts << child;
+    // Push buttons draw their text on their own face, so they keep theirs.
+    if (qobject_cast<QLabel*>(child) || qobject_cast<QCheckBox*>(child) || qobject_cast<QRadioButton*>(child))
+      texts << child;
   if (texts.isEmpty() || width() <= 0 || height() <= 0) return;
   // The table as it is drawn, without what lies on it.
   QImage table(size(), QImage::Format_ARGB32);

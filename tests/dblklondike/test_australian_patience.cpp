@@ -185,11 +185,23 @@ TEST_F(AustralianTest, DragsPickAnyTableauCardWithEverythingAboveIt) {
 TEST_F(AustralianTest, DraggedPileRefusesTheStockAndAnythingButTheTopOfOtherPiles) {
   AustralianPatience* game = openGame();
   ASSERT_NE(game, nullptr);
-  CardPile pile;
-  EXPECT_FALSE(game->draggedPile(&pile, game->stockPile)) << "the stock";
-  EXPECT_EQ(pile.cardCount(), 0);
+  // Both 9S and 7D would be legal on their targets, were they free to move.
+  arrange(game, {{"stock", "4c 9h"}, {"waste", "9S 7D"}, {"t1", "8D"}, {"t2", "TS"}});
+  const gametest::Layout start = gametest::describeTable(game);
+  dragCard(game->discardPile, "9S", game->tableau[1]);
+  EXPECT_EQ(gametest::describeTable(game), start) << "only the waste's top card moves";
   game->isWon = true;
-  EXPECT_FALSE(game->draggedPile(&pile, game->tableau[0])) << "a won deal";
+  dragCard(game->discardPile, "7D", game->tableau[0]);
+  EXPECT_EQ(gametest::describeTable(game), start) << "a won deal";
+  // The same drag in a deal that is not won goes through.
+  game->isWon = false;
+  dragCard(game->discardPile, "7D", game->tableau[0]);
+  EXPECT_EQ(describe(game->tableau[0]), "8D 7D");
+  // The stock's card does not leave with the drag (the press and release
+  // are a click on the stock, which turns it onto the waste).
+  dragCard(game->stockPile, "9h", game->tableau[1]);
+  EXPECT_EQ(describe(game->tableau[1]), "TS");
+  EXPECT_EQ(describe(game->discardPile), "9S 9H");
 }
 
 TEST_F(AustralianTest, TableauRuleIsDownInSuitWithAKingOnAnEmptyPile) {
@@ -213,9 +225,17 @@ TEST_F(AustralianTest, TableauRuleIsDownInSuitWithAKingOnAnEmptyPile) {
     pile.addCard(game->tableau[0]->cardPile()->topCard());
     EXPECT_EQ(game->canAcceptPile(&pile, game->tableau[0], game->tableau[1]), c.legal);
     EXPECT_EQ(game->dragView->targetView(), c.legal ? game->tableau[1] : nullptr);
-    // Never the pile the group came from.
+    // Never the pile the group came from, even where what the group leaves
+    // behind would take it: the group lies on its own destination card.
     game->dragView->setTargetView(nullptr);
-    EXPECT_FALSE(game->canAcceptPile(&pile, game->tableau[0], game->tableau[0]));
+    arrange(game, {{"t1", std::string(c.onto) + (*c.onto ? " " : "") + c.moving}});
+    CardPile self;
+    self.addCard(game->tableau[0]->cardPile()->topCard());
+    game->tableau[0]->cardPile()->removeCard(self.topCard());
+    game->dragView = game->tableau[0];
+    EXPECT_FALSE(game->canAcceptPile(&self, game->tableau[0], game->tableau[0]));
+    EXPECT_EQ(game->dragView->targetView(), nullptr);
+    game->tableau[0]->cardPile()->addCard(self.topCard());
   }
 }
 

@@ -30,12 +30,17 @@
 
 class FrameworkTest : public ::testing::Test {
  protected:
+  static constexpr unsigned kDealSeed = 20261219;
+
   void SetUp() override {
     // No waits; CARDOLINO_TEST_TIME_SCALE (such as 0.05) runs the flights
     // and waits at a real, shortened pace instead.
     const char* scale = std::getenv("CARDOLINO_TEST_TIME_SCALE");
     platform::setTimeScale(scale ? std::atof(scale) : 0);
     CardPileView::resetMouseStateForTesting();
+    // Every run plays the same deals: the clock's seed first, then ours.
+    CardPile::initialize();
+    srandom(kDealSeed);
     prefs = Preferences::sharedPreferences();
     prefs->setDoSound(false);
     prefs->setCommandKey(false);

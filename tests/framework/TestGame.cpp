@@ -142,6 +142,11 @@ void TestGame::customSaveGame(SaveWriter& file, int tag) {
 
 bool TestGame::customRestoreGame(SaveReader& file) { return file.readInt(stockTurns, 0, 52); }
 
+void TestGame::redoMove(QObject* sender) {
+  ++redoCalls;
+  GameWindowController::redoMove(sender);
+}
+
 void TestGame::selectGame(QObject* sender) {
   (void)sender;
   ++selectGameCalls;

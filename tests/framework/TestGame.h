@@ -57,6 +57,7 @@ class TestGame : public GameWindowController {
   QString helpPage() const override { return QStringLiteral("testgame.html"); }
   QString variantSection() const override { return QStringLiteral("Test Game Plain"); }
   void selectGame(QObject* sender) override;
+  void redoMove(QObject* sender) override;
   void flyImage(const QImage& image, const QRectF& start, const QPointF& destination, double duration) override;
 
   // A stock turn: the top card face up onto the waste, one counted move.
@@ -78,6 +79,7 @@ class TestGame : public GameWindowController {
   int deals = 0;
   bool lastDealWasNew = false;
   int selectGameCalls = 0;
+  int redoCalls = 0;
   std::vector<Flight> flights;
   int flightsEnded = 0;
   // Runs inside the next flight's wait (once).

@@ -190,7 +190,7 @@ TEST_F(HostTest, OnlyTheListItselfSwitchesGames) {
   ASSERT_NE(list, nullptr);
   list->selectRow(kTestRow);
   app->gameSelectClick(static_cast<QObject*>(list->gameTableView()));
-  TestGame* open = game();
+  QPointer<TestGame> open = game();
   ASSERT_NE(open, nullptr);
 
   // The Play button with another row selected only brings the open game
@@ -205,7 +205,10 @@ TEST_F(HostTest, OnlyTheListItselfSwitchesGames) {
   list->selectRow(kOtherRow);
   app->gameSelectClick(static_cast<QObject*>(list->gameTableView()));
   ASSERT_NE(app->gameWindow, nullptr);
-  EXPECT_NE(app->gameWindow, open);
+  // The first game is gone (a new one may well reuse its address).
+  flushDeletes();
+  EXPECT_TRUE(open.isNull());
+  EXPECT_NE(dynamic_cast<WideTestGame*>(app->gameWindow.data()), nullptr);
   EXPECT_EQ(app->currentGame, kOtherRow);
 }
 

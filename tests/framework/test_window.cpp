@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "platform/Strings.h"
 #include "tests/framework/FrameworkFixture.h"
 
 namespace {
@@ -110,7 +111,8 @@ TEST_F(FrameworkTest, WindowLargerThanTheScreenAtItsMinimumAlertsOnce) {
   EXPECT_EQ(game->window()->height(), 4000) << "clamped to the minimum height";
   EXPECT_EQ(alert.shown, 1);
   EXPECT_EQ(alert.title, "Screen is too small");
-  EXPECT_EQ(alert.details, "Screen too small details");
+  EXPECT_EQ(alert.details, platform::L("Screen too small details"));
+  EXPECT_NE(alert.details, "Screen too small details") << "its English text, not the key";
   // The game goes on in the clamped window.
   EXPECT_EQ(game->stockPile->cardPile()->cardCount(), 44);
 }
@@ -216,6 +218,9 @@ TEST_F(FrameworkTest, SharedKeysSendTheirActionsToTheGame) {
     EXPECT_EQ(helpPages.size(), c.help);
     EXPECT_EQ(host->statsSections.size(), c.stats);
     EXPECT_EQ(game->selectGameCalls, c.selects);
+    // Redo is never possible here, so "r" must not reach it.
+    EXPECT_EQ(game->redoCalls, 0);
+    EXPECT_FALSE(game->undoList->canRedo());
     if (c.help) {
       EXPECT_EQ(helpPages.first(), "Cardolino! Help/testgame.html");
     }

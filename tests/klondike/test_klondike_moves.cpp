@@ -184,4 +184,26 @@ std::string caseName(const ::testing::TestParamInfo<MoveCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, KlondikeMoves, ::testing::ValuesIn(kCases), caseName);
 
+// A smart drag looks for a target everywhere but on the pile the card came
+// from: 7H lifted off 8S would fit back on it, and no other pile takes it,
+// so a one-click move leaves the card where it was and records nothing.
+TEST_F(KlondikeTest, SmartDragNeverMarksItsOwnSourcePile) {
+  Klondike* game = openGame();
+  ASSERT_NE(game, nullptr);
+  Preferences::sharedPreferences()->setSmartDragging(true);
+  Preferences::sharedPreferences()->setOneClickMoves(true);
+  arrange(game, {{"t1", "8S 7H"}, {"t2", "QD"}}, spare);
+  const Layout start = describeTable(game);
+  const CardPtr seven = game->tableau[0]->cardPile()->topCard();
+  clickView(game->tableau[0], pointOnCard(game->tableau[0], seven));
+  EXPECT_EQ(describeTable(game), start);
+  EXPECT_EQ(game->moveCount, 0);
+  EXPECT_FALSE(game->undoList->canUndo());
+  // With a second 8 of the other colour the same click takes the card there.
+  arrange(game, {{"t1", "8S 7H"}, {"t2", "QD"}, {"t3", "8C"}}, spare);
+  clickView(game->tableau[0], pointOnCard(game->tableau[0], game->tableau[0]->cardPile()->topCard()));
+  EXPECT_EQ(describe(game->tableau[2]), "8C 7H");
+  EXPECT_EQ(game->moveCount, 1);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 
 #include "platform/Canvas.h"
 #include "tests/views/ViewTestSupport.h"
@@ -206,8 +207,11 @@ class TableText : public TableTest {
     status->setGeometry(10, 570, 130, 20);
     autoplay = new QCheckBox(QStringLiteral("Autoplay"), table.get());
     autoplay->setGeometry(400, 568, 100, 24);
+    button = new QPushButton(QStringLiteral("Variations..."), table.get());
+    button->setGeometry(520, 566, 110, 28);
     status->show();
     autoplay->show();
+    button->show();
   }
   // The contrast of each text's colour with the mean of the table under it.
   void expectReadable(const std::string& what) {
@@ -235,6 +239,7 @@ class TableText : public TableTest {
   }
   QLabel* status = nullptr;
   QCheckBox* autoplay = nullptr;
+  QPushButton* button = nullptr;
 };
 
 TEST_F(TableText, EveryLabelIsReadableOnEveryBuiltInTable) {
@@ -263,4 +268,6 @@ TEST_F(TableText, EveryLabelIsReadableOnEveryBuiltInTable) {
       expectReadable("picture " + std::to_string(tag) + (shaded ? " shaded" : ""));
     }
   }
+  // A push button keeps the text colour of its own face.
+  EXPECT_EQ(button->palette().color(QPalette::ButtonText), QPushButton().palette().color(QPalette::ButtonText));
 }

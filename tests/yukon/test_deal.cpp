@@ -12,6 +12,7 @@
 #include "framework/GameRegistry.h"
 #include "games/klondike/KlondikeGames.h"
 #include "settings/Preferences.h"
+#include "settings/SoundManager.h"
 #include "tests/yukon/GameTraits.h"
 #include "views/CardPileView.h"
 
@@ -146,8 +147,16 @@ TYPED_TEST(YukonFamily, NewGameFliesEveryCardFromTheHiddenHolder) {
   EXPECT_TRUE(game->flights.empty()) << "the opening deal is quiet";
   const QRectF holder = game->foundation.front()->frame();
   const QStringList before = TestFixture::describeTable(game);
+  this->prefs->setDoSound(true);
+  SoundManager* sounds = SoundManager::sharedManager();
+  sounds->clearPlayLogForTesting();
 
   game->newGameButton->trigger();
+  // One shuffle, then a deal sound after each row: the rows of the
+  // triangle, one a column, and the face-up rows on top (four, and a fifth
+  // with two decks).
+  EXPECT_EQ(sounds->playLogForTesting().count("Shuffle"), 1);
+  EXPECT_EQ(sounds->playLogForTesting().count("Deal"), game->numT + (T::decks == 2 ? 5 : 4));
   ASSERT_EQ(game->flights.size(), static_cast<std::size_t>(T::winningScore));
   for (const DealFlight& flight : game->flights) {
     EXPECT_EQ(flight.start.topLeft(), holder.topLeft());
@@ -159,13 +168,20 @@ TYPED_TEST(YukonFamily, NewGameFliesEveryCardFromTheHiddenHolder) {
   EXPECT_EQ(game->foundation.front()->cardPile()->cardCount(), 0);
   EXPECT_NE(TestFixture::describeTable(game), before);
 
-  // Without animation a new deal flies nothing; nor does a restart.
+  // Without animation a new deal flies nothing and plays no deal sound; nor
+  // does a restart, which plays the restart sound.
   game->flights.clear();
   this->prefs->setDoAnimation(false);
+  sounds->clearPlayLogForTesting();
   game->newGameButton->trigger();
+  EXPECT_EQ(sounds->playLogForTesting().count("Deal"), 0);
   this->prefs->setDoAnimation(true);
+  sounds->clearPlayLogForTesting();
   game->redealButton->trigger();
   EXPECT_TRUE(game->flights.empty());
+  EXPECT_EQ(sounds->playLogForTesting().count("Deal"), 0);
+  EXPECT_EQ(sounds->playLogForTesting().count("Restart"), 1);
+  this->prefs->setDoSound(false);
 }
 
 TYPED_TEST(YukonFamily, RestartAfterPlayDealsTheSameCardsAgain) {
