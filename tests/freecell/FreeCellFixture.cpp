@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 
 #include "cards/CardPile.h"
 #include "cards/DeckGenerators.h"
@@ -336,6 +337,26 @@ std::vector<SolverMove> FreeCellTest::findWinnableDeal(GameWindowController* gam
   }
   if (number) *number = 0;
   return {};
+}
+
+std::vector<SolverMove> FreeCellTest::someMoves(const GameWindowController* game, int count) {
+  FreeCellRules rules(rulesOf(game));
+  SolverState state = stateOf(game);
+  std::set<std::string> seen{rules.key(state)};
+  std::vector<SolverMove> played;
+  while (static_cast<int>(played.size()) < count) {
+    bool moved = false;
+    for (const SolverMove& move : rules.moves(state)) {
+      SolverState next = rules.apply(state, move);
+      if (!seen.insert(rules.key(next)).second) continue;
+      played.push_back(move);
+      state = next;
+      moved = true;
+      break;
+    }
+    if (!moved) break;
+  }
+  return played;
 }
 
 QPointF FreeCellTest::pointOnCard(CardPileView* view, const CardPtr& card) {

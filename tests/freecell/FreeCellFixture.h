@@ -100,6 +100,7 @@ struct Traits<FreeCell> {
   static constexpr int dealSounds = 7;
   static constexpr bool classic = true;  // deals up to the limit by the classic generator
   static constexpr int classicLimit = 1000000;
+  static constexpr int searchFrom = 2;  // the first deal the win test tries
 };
 template <>
 struct Traits<BakersGame> : Traits<FreeCell> {
@@ -118,6 +119,7 @@ struct Traits<SeaTowers> {
   static constexpr int dealSounds = 6;
   static constexpr bool classic = false;
   static constexpr int classicLimit = 0;
+  static constexpr int searchFrom = 1;
 };
 template <>
 struct Traits<EightOff> {
@@ -130,6 +132,7 @@ struct Traits<EightOff> {
   static constexpr int dealSounds = 7;
   static constexpr bool classic = true;
   static constexpr int classicLimit = 32000;
+  static constexpr int searchFrom = 2;
 };
 
 // A game that records its card flights and what its deck holder showed
@@ -166,6 +169,10 @@ class FreeCellTest : public gametest::GameTest {
   // when none was found).
   static std::vector<SolverMove> findWinnableDeal(GameWindowController* game, int first, int tries, int nodeLimit,
                                                   int* number);
+
+  // `count` legal moves from the table as it lies, each the solver's first
+  // choice that leads to a position not seen before (fewer when it runs out).
+  static std::vector<SolverMove> someMoves(const GameWindowController* game, int count);
 
   // ---- Real mouse events ----
   // The point of the card's strip that always shows, on the table.

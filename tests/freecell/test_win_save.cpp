@@ -36,9 +36,10 @@ TYPED_TEST(FreeCellFamily, AWholeDealWonWithTheMouse) {
   auto* game = this->openGame();
   ASSERT_NE(game, nullptr);
   int number = 0;
-  const std::vector<SolverMove> moves = TestFixture::findWinnableDeal(game, 1, 30, 60000, &number);
+  const std::vector<SolverMove> moves = TestFixture::findWinnableDeal(game, T::searchFrom, 30, 20000, &number);
   ASSERT_NE(number, 0) << "no winnable deal found";
   SCOPED_TRACE(testing::Message() << "game #" << number << ", " << moves.size() << " moves");
+  this->RecordProperty("deal", number);
 
   FreeCellRules rules(rulesOf(game));
   SolverState model = TestFixture::stateOf(game);
@@ -91,9 +92,10 @@ TYPED_TEST(FreeCellFamily, SavedMidGameReopensAsItWasUndoesBackToTheDealAndResta
     SCOPED_TRACE(testing::Message() << "deals from " << first);
     auto* game = this->openGame();
     ASSERT_NE(game, nullptr);
-    int number = 0;
-    const std::vector<SolverMove> moves = TestFixture::findWinnableDeal(game, first, 30, 20000, &number);
-    ASSERT_GE(moves.size(), 6u) << "no deal found";
+    const int number = first;
+    TestFixture::dealNumber(game, number);
+    const std::vector<SolverMove> moves = TestFixture::someMoves(game, 6);
+    ASSERT_EQ(moves.size(), 6u);
     const gametest::Layout dealt = gametest::describeTable(game);
     for (std::size_t i = 0; i < 6; ++i) this->playMove(game, moves[i]);
     ASSERT_EQ(game->moveCount, 6);
@@ -268,9 +270,10 @@ TEST_F(FreeCellTest, DamagedSavedGamesAreRefused) {
 TEST_F(FreeCellTest, AnAbandonedDealIsALossOnlyPastFiveMoves) {
   auto* game = open<FreeCell>();
   ASSERT_NE(game, nullptr);
-  int number = 0;
-  std::vector<SolverMove> moves = findWinnableDeal(game, 617, 30, 20000, &number);
-  ASSERT_GE(moves.size(), 6u);
+  const int number = 617;
+  dealNumber(game, number);
+  const std::vector<SolverMove> moves = someMoves(game, 6);
+  ASSERT_EQ(moves.size(), 6u);
   for (std::size_t i = 0; i < 5; ++i) playMove(game, moves[i]);
   game->newGameButton->trigger();
   EXPECT_EQ(game->currentSheet(), nullptr);
