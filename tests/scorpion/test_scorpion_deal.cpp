@@ -250,6 +250,23 @@ TEST_F(ScorpionTest, ANewDealFliesEveryDealtCardFromTheStock) {
   checkDealFlights(open<FlightRecorder<SimpleSimon>>(), 52);
 }
 
+TEST_F(ScorpionTest, TheStockClickFliesEachCardFromTheStock) {
+  auto* game = open<FlightRecorder<Scorpion2>>();
+  ASSERT_NE(game, nullptr);
+  const QRectF stock = game->stockPile->frame();
+  click(game->stockPile, game->stockPile->cardPile()->topCard());
+  ASSERT_EQ(game->starts.size(), 3u);
+  for (const QRectF& start : game->starts) EXPECT_TRUE(stock.intersects(start));
+  EXPECT_EQ(game->moveCount, 1);
+  // Without animation the cards are dealt at once.
+  game->undoButton->trigger();
+  game->starts.clear();
+  prefs->setDoAnimation(false);
+  click(game->stockPile, game->stockPile->cardPile()->topCard());
+  EXPECT_TRUE(game->starts.empty());
+  EXPECT_EQ(game->stockPile->cardPile()->cardCount(), 0);
+}
+
 TEST_P(ScorpionGames, RestartAfterPlayDealsTheSameCardsAgain) {
   GameWindowController* game = openKind(GetParam());
   ASSERT_NE(game, nullptr);

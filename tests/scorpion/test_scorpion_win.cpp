@@ -73,6 +73,9 @@ TEST_P(ScorpionWins, AWholeDealWonWithTheMouse) {
   EXPECT_FALSE(game->undoList->canUndo());
   EXPECT_FALSE(game->redealButton->isEnabled());
   EXPECT_TRUE(game->backgroundView->isWinAnimationRunning());
+  // The animation throws the cards of every tableau pile.
+  EXPECT_EQ(game->winAnimationPiles(), game->tableau);
+  EXPECT_FALSE(game->winAnimationAtBottom());
 
   // Drags, clicks and the space key are ignored now.
   game->backgroundView->stopAnimation();
