@@ -289,3 +289,35 @@ TEST_F(FreeCellTest, AnAbandonedDealIsALossOnlyPastFiveMoves) {
   EXPECT_EQ(stats("FreeCell").gamesAttempted, 1);
   EXPECT_EQ(stats("FreeCell").gamesWon, 0);
 }
+
+TEST_F(FreeCellTest, AWinByAutoplayIsRecordedOnceWithOneAnimation) {
+  auto* game = open<FreeCell>();
+  ASSERT_NE(game, nullptr);
+  std::vector<CardPtr> spare;
+  gametest::arrange(game,
+                    {{"f1", "AC 2C 3C 4C 5C 6C 7C 8C 9C"},
+                     {"f2", "AD 2D 3D 4D 5D 6D 7D 8D 9D TD JD QD"},
+                     {"f3", "AH 2H 3H 4H 5H 6H 7H 8H 9H TH JH QH"},
+                     {"f4", "AS 2S 3S 4S 5S 6S 7S 8S 9S TS JS QS KS"},
+                     {"t1", "KC QC JC TC"},
+                     {"t2", "KH"},
+                     {"c1", "KD"}},
+                    spare);
+  ASSERT_TRUE(spare.empty());
+  game->saveGame();
+  ASSERT_TRUE(SavedGameFile::exists("FreeCell"));
+  // Turning Autoplay on plays every card home, the free cell's first.
+  press(game, "a");
+  EXPECT_TRUE(game->isWon);
+  EXPECT_EQ(game->moveCount, 6);
+  EXPECT_EQ(gametest::describe(game->foundation[1]), "AD 2D 3D 4D 5D 6D 7D 8D 9D TD JD QD KD");
+  EXPECT_EQ(stats("FreeCell").gamesWon, 1);
+  EXPECT_EQ(stats("FreeCell").gamesAttempted, 1);
+  EXPECT_FALSE(SavedGameFile::exists("FreeCell"));
+  EXPECT_TRUE(game->backgroundView->isWinAnimationRunning());
+  EXPECT_FALSE(game->redealButton->isEnabled());
+  EXPECT_FALSE(game->undoList->canUndo());
+  // The win test again records nothing.
+  game->checkForWin();
+  EXPECT_EQ(stats("FreeCell").gamesAttempted, 1);
+}
