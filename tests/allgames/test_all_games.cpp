@@ -337,17 +337,37 @@ class AllGamesTest : public ::testing::TestWithParam<int> {
       if (!from || !to) return "no drag (no cards)";
       CardPtr card = randomCard(from);
       const QPointF start = pointOnCard(from, card);
+      const std::string what = "drag of " + cardText(card->suit(), card->value()) + " from " + viewName(from);
+      if (rng_() % 10 == 0) {
+        // Onto the bare table below every pile.
+        const QPointF end(start.x(), 2);
+        mouse_.drag(from, start, (start + end) / 2, end);
+        return what + " to the bare table";
+      }
       const QPointF end = aimAt(to);
       mouse_.drag(from, start, (start + end) / 2, end);
-      return "drag of " + cardText(card->suit(), card->value()) + " from " + viewName(from) + " to " + viewName(to);
+      return what + " to " + viewName(to);
     }
     if (roll < 60) {
       CardPileView* view = randomView(rng_() % 4 != 0);
       if (!view) return "no click";
       const QPointF at = aimAt(view);
-      if (roll < 50) {
+      if (roll < 45) {
         mouse_.click(view, at);
         return "click on " + viewName(view);
+      }
+      if (roll < 50) {
+        // The Option click (a click with Alt held, or a right press).
+        if (rng_() % 2) {
+          mouse_.press(view, at, Qt::AltModifier);
+          mouse_.release(view, at);
+          return "Option click on " + viewName(view);
+        }
+        mouse_.now += 1000;
+        mouse_.send(view, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+        mouse_.now += 10;
+        mouse_.send(view, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+        return "right click on " + viewName(view);
       }
       mouse_.doubleClick(view, at, 40, QEvent::MouseButtonDblClick);
       return "double click on " + viewName(view);
