@@ -134,6 +134,10 @@ void Scorpion::clickedCard(const CardPtr& card, CardPileView* in) {
   stockPile->display();
   sounds()->playDealSound();
   setHintText();
+  // The score shown catches up with the dealt cards at the next move; but
+  // cards that complete the last suits win at once, or the finished table
+  // would wait for a move nobody needs to make.
+  if (scoreCount() == winningScore) checkForWin();
 }
 
 bool Scorpion::canDragRun(CardPileView* from, int index) {

@@ -50,7 +50,7 @@ class Scorpion : public GameWindowController {
   // ---- Moves ----
   int delegateCapabilities() const override;
   // The stock click: one card face up onto each of piles 1 to 3, counted as
-  // one move.
+  // one move; not rescored, unless the cards dealt win the game.
   void clickedCard(const CardPtr& card, CardPileView* in) override;
   // Any face-up tableau card drags with everything above it.
   bool canDragRun(CardPileView* from, int index) override;

@@ -12,6 +12,7 @@
 #include "games/spider/SimpleSimon.h"
 #include "settings/Preferences.h"
 #include "tests/scorpion/ScorpionFixture.h"
+#include "views/BackgroundView.h"
 #include "views/CardPileView.h"
 
 using namespace scorpiontest;
@@ -203,6 +204,27 @@ TEST_F(ScorpionMoves, TheStockDealsItsThreeCardsAndOneUndoTakesThemBack) {
   EXPECT_EQ(gametest::describe(game->tableau[5]), "");
   EXPECT_EQ(gametest::describe(game->tableau[1]), "KS 9D");
   EXPECT_EQ(game->moveCount, 1);
+}
+
+TEST_F(ScorpionMoves, AStockClickThatCompletesTheSuitsWins) {
+  auto* game = open<Scorpion>();
+  ASSERT_NE(game, nullptr);
+  // The three Aces in the stock finish the three leftmost piles.
+  gametest::arrange(game,
+                    {{"stock", "as ah ad"},
+                     {"t1", "KD QD JD TD 9D 8D 7D 6D 5D 4D 3D 2D"},
+                     {"t2", "KH QH JH TH 9H 8H 7H 6H 5H 4H 3H 2H"},
+                     {"t3", "KS QS JS TS 9S 8S 7S 6S 5S 4S 3S 2S"},
+                     {"t4", "KC QC JC TC 9C 8C 7C 6C 5C 4C 3C 2C AC"}},
+                    spare, true);
+  ASSERT_FALSE(game->isWon);
+  click(game->stockPile, game->stockPile->cardPile()->topCard());
+  EXPECT_EQ(gametest::code(game->tableau[0]->cardPile()->topCard()), "AD");
+  EXPECT_TRUE(game->isWon);
+  EXPECT_EQ(game->scoreField->text(), "Score: 52");
+  EXPECT_FALSE(game->undoList->canUndo());
+  EXPECT_FALSE(game->redealButton->isEnabled());
+  EXPECT_TRUE(game->backgroundView->isWinAnimationRunning());
 }
 
 TEST_F(ScorpionMoves, AShortStockIsUndoneWithoutTheMoveBeforeIt) {
