@@ -360,6 +360,12 @@ std::size_t recordEnd(const std::vector<std::string>& tokens, std::size_t record
   return i;
 }
 
+// The index of Pyramid's waste block (after its pass, pyramid and play pile).
+std::size_t wasteBlock(const std::vector<std::string>& tokens, std::size_t custom) {
+  const std::size_t play = recordEnd(tokens, custom + 1);
+  return play + 2 + 3 * static_cast<std::size_t>(std::stoi(tokens[play + 1]));
+}
+
 using Damage = void (*)(std::vector<std::string>& tokens, std::size_t record);
 
 struct DamageCase {
@@ -437,6 +443,10 @@ TEST_F(PyramidTest, PyramidsDamagedCountersAndPilesAreRefused) {
       {"a face-down play card", [](Tokens& t, std::size_t c) { t[recordEnd(t, c + 1) + 3] = "0"; }},
       {"a play pile of more cards than the deck has left",
        [](Tokens& t, std::size_t c) { t[recordEnd(t, c + 1) + 1] = "40"; }},
+      {"the waste's tag", [](Tokens& t, std::size_t c) { t[wasteBlock(t, c)] = "3"; }},
+      {"a face-down waste card", [](Tokens& t, std::size_t c) { t[wasteBlock(t, c) + 3] = "0"; }},
+      {"a waste card named twice",
+       [](Tokens& t, std::size_t c) { t[wasteBlock(t, c) + 2] = t[recordEnd(t, c + 1) + 2]; }},
   };
   for (const auto& [name, damage] : cases) {
     SCOPED_TRACE(name);
