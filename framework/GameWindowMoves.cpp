@@ -62,7 +62,7 @@ void GameWindowController::undoMove(QObject* sender) {
     redraw();
     undoList->finishUndo();
   }
-  moveCount -= 1;
+  moveCount = saturatedCount(moveCount, -1);
   sounds()->playUndoSound();
   setHintText();
   score(false);
@@ -185,7 +185,7 @@ void GameWindowController::placeDroppedPile(CardPile* pile, CardPileView* target
   target->display();
   sounds()->playCardDownSound();
   undoList->addUndoPile(dragView, target, pile);
-  moveCount += 1;
+  moveCount = saturatedCount(moveCount, 1);
 }
 
 void GameWindowController::afterDrop(CardPile* pile, CardPileView* target) {
@@ -211,7 +211,7 @@ void GameWindowController::moveCard(const CardPtr& card, CardPileView* from, Car
   animateCard(card, from, to, autoPlay);
   to->update();
   if (autoPlay || to->pileType() == CardPileTypeFoundation) sounds()->playAutoplaySound();
-  moveCount += 1;
+  moveCount = saturatedCount(moveCount, 1);
   undoList->addUndoCard(from, to, card);
   if (from != discardPile) autoFlip(from);
   setHintText();

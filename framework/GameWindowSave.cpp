@@ -68,7 +68,8 @@ void GameWindowController::saveGame() {
   SavedTable table;
   table.saveVersion = saveVersion;
   table.gameNumber = gameNumber;
-  table.moveCount = moveCount;
+  // Always a count the reader takes back, whatever a game did with it.
+  table.moveCount = saturatedCount(moveCount, 0);
   if (stockPile) table.stock = blockOf(stockPile);
   if (discardPile) table.discard = blockOf(discardPile);
   if (!tableau.empty()) table.tableau = blocksOf(tableau);

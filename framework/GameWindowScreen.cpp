@@ -1,6 +1,8 @@
 // The game window on the screen: its title, toolbar and fit to the screen, and the alert panels.
 #include "framework/GameWindowController.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QGuiApplication>
@@ -67,13 +69,26 @@ void GameWindowController::fitToScreen() {
     }
   }
   window_->resize(width, height);
-  window_->move(visible.x() + (visible.width() - width) / 2, visible.y() + (visible.height() - height) / 2);
+  // Centred, but a window larger than the visible area keeps its origin
+  // inside it, so that its menu, stock and status line stay on the screen.
+  auto keepOriginVisible = [this, &visible](QPoint origin) {
+    if (visible.isEmpty()) return origin;
+    QSize frame = window_->frameGeometry().size().expandedTo(window_->size());
+    origin.setX(std::max(visible.left(), std::min(origin.x(), visible.right() + 1 - frame.width())));
+    origin.setY(std::max(visible.top(), std::min(origin.y(), visible.bottom() + 1 - frame.height())));
+    return origin;
+  };
+  window_->move(keepOriginVisible(
+      QPoint(visible.x() + (visible.width() - width) / 2, visible.y() + (visible.height() - height) / 2)));
 
   frameAutosaveName_ = QStringLiteral("%1 (%2 x %3)").arg(gameName).arg(full.width()).arg(full.height());
   if (prefs()->getCardSize() != 0) frameAutosaveName_.prepend(QStringLiteral("Large "));
   QSettings settings;
   QVariant frame = settings.value(frameKey(frameAutosaveName_));
-  if (frame.isValid()) window_->restoreGeometry(frame.toByteArray());
+  if (frame.isValid()) {
+    window_->restoreGeometry(frame.toByteArray());
+    window_->move(keepOriginVisible(window_->pos()));
+  }
 
   if (tooSmall) {
     alertPanel("Screen is too small",

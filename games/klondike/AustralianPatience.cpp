@@ -4,6 +4,7 @@
 #include "cards/CardUndo.h"
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"
+#include "framework/SavedGameFile.h"
 #include "views/CardPileView.h"
 
 GameWindowController* AustralianPatience::initFrom(GameHost* host) {
@@ -73,7 +74,7 @@ void AustralianPatience::clickedCard(const CardPtr& card, CardPileView* in) {
   BusyScope busy(this);
   CardPtr drawn = stockPile->cardPile()->dealTopCard();
   if (!drawn) return;
-  moveCount += 1;
+  moveCount = saturatedCount(moveCount, 1);
   drawn->setFaceUp(true);
   discardPile->cardPile()->addCard(drawn);
   if (Preferences::sharedPreferences()->getDoAnimation()) {
@@ -134,7 +135,7 @@ void AustralianPatience::redoMove(QObject* sender) {
   if (source) source->display();
   if (target) target->display();
   undoList->finishRedo();
-  moveCount += 1;
+  moveCount = saturatedCount(moveCount, 1);
   SoundManager::sharedManager()->playRedoSound();
   setHintText();
   score(false);

@@ -85,7 +85,9 @@ void Canfield::readOptions() {
   const QByteArray section = gameName.toUtf8();
   superiorRules = ReadBool(section.constData(), "Superior", false);
   if (superiorButton) superiorButton->setChecked(superiorRules);
-  numDraw = ReadInt(section.constData(), "Draw", 3);
+  // Only one and three are draws of the game; anything else stored reads as
+  // the default.
+  numDraw = ReadInt(section.constData(), "Draw", 3) == 1 ? 1 : 3;
   if (drawButton) drawButton->setCurrentIndex(numDraw == 1 ? 0 : 1);
   setReserveOffsets();
 }
@@ -284,7 +286,7 @@ void Canfield::clickedCard(const CardPtr& card, CardPileView* in) {
 
   // A new pass: the waste turned over becomes the stock.
   if (stockPile->cardPile()->cardCount() == 0) stockwaste::recycle(*this);
-  if (stockwaste::turnCards(*this, numDraw) > 0) moveCount += 1;
+  if (stockwaste::turnCards(*this, numDraw) > 0) moveCount = saturatedCount(moveCount, 1);
   setHintText();
   autoplay();
 }
@@ -355,7 +357,7 @@ void Canfield::doubleClickedCard(const CardPtr& card, CardPileView* in) {
     animateCard(card, in, home, true);
     home->update();
     sounds()->playAutoplaySound();
-    moveCount += 1;
+    moveCount = saturatedCount(moveCount, 1);
     undoList->addUndoCard(in, home, card);
     if (in != discardPile) autoFlip(in);
   }

@@ -52,7 +52,7 @@ bool DoubleKlondike::recycleWaste() {
   // nothing at all.
   if (!canRecycle()) return false;
   Klondike::recycleWaste();
-  passCount += 1;
+  passCount = saturatedCount(passCount, 1);
   return true;
 }
 
@@ -67,7 +67,7 @@ void DoubleKlondike::setHintText() {
 // Undo and redo
 
 void DoubleKlondike::recycleUndone() {
-  passCount -= 1;
+  passCount = saturatedCount(passCount, -1);
   setHintText();
 }
 
@@ -95,7 +95,7 @@ void DoubleKlondike::redoMove(QObject* sender) {
       for (const CardPtr& card : cards->cards()) card->setFaceUp(false);
     }
     undoList->redo();
-    passCount += 1;
+    passCount = saturatedCount(passCount, 1);
     redraw();
     undoList->finishRedo();
   } else {
@@ -112,7 +112,7 @@ void DoubleKlondike::redoMove(QObject* sender) {
       undoList->finishRedo();
     }
   }
-  moveCount += 1;
+  moveCount = saturatedCount(moveCount, 1);
   SoundManager::sharedManager()->playRedoSound();
   setHintText();
   score(false);
@@ -127,8 +127,8 @@ void DoubleKlondike::customSaveGame(SaveWriter& file, int tag) {
 }
 
 bool DoubleKlondike::customRestoreGame(SaveReader& file) {
-  Klondike::customRestoreGame(file);
   int passes = 0;
-  if (file.readInt(passes)) passCount = std::max(0, passes);
+  if (!Klondike::customRestoreGame(file) || !file.readInt(passes, 0, SavedGameMaxCount)) return false;
+  passCount = passes;
   return true;
 }

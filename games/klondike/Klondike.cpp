@@ -51,7 +51,9 @@ void Klondike::windowDidLoad() {
 }
 
 void Klondike::readOptions() {
-  numDraw = ReadInt(gameName.toUtf8().constData(), "Draw", 3);
+  // Only one and three are draws of the game; anything else stored (0, a
+  // word, "nan") reads as the default.
+  numDraw = ReadInt(gameName.toUtf8().constData(), "Draw", 3) == 1 ? 1 : 3;
   if (drawButton) drawButton->setCurrentIndex(numDraw == 1 ? 0 : 1);
 }
 
@@ -172,7 +174,7 @@ bool Klondike::recycleWaste() {
 void Klondike::drawFromStock() {
   // A hand-edited draw count larger than the stock draws what the stock
   // holds and stops.
-  if (stockwaste::turnCards(*this, numDraw) > 0) moveCount += 1;
+  if (stockwaste::turnCards(*this, numDraw) > 0) moveCount = saturatedCount(moveCount, 1);
 }
 
 // ---------------------------------------------------------------------------

@@ -196,41 +196,48 @@ TEST_F(KlondikeTest, DrawOptionIsWrittenTheMomentItChanges) {
   EXPECT_EQ(again->drawButton->currentIndex(), 0);
 }
 
-TEST_F(KlondikeTest, HandEditedDrawCountIsPlayedAsItStands) {
-  writeOption("Draw", "2");
+TEST_F(KlondikeTest, StoredDrawOtherThanOneOrThreeReadsAsTheDefault) {
+  // A stock that never turns (0), a pop-up showing one draw while the stock
+  // turns another (2), words and numbers of no draw: all read as Draw Three.
+  for (const char* stored : {"0", "2", "-1", "2147483647", "abc", "nan", ""}) {
+    SCOPED_TRACE(stored);
+    writeOption("Draw", stored);
+    Klondike* game = openGame();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->numDraw, 3);
+    EXPECT_EQ(game->drawButton->currentIndex(), 1);
+    EXPECT_TRUE(game->drawButton->isEnabled());
+    clickStock(game);
+    EXPECT_EQ(game->discardPile->cardPile()->cardCount(), 3);
+    EXPECT_EQ(game->moveCount, 1);
+    EXPECT_EQ(readOption("Draw"), stored) << "playing does not rewrite the option";
+    closeGame(game);
+    SavedGameFile::remove("Klondike");  // the next one deals anew
+  }
+  writeOption("Draw", "1");
   Klondike* game = openGame();
   ASSERT_NE(game, nullptr);
-  EXPECT_EQ(game->numDraw, 2);
-  EXPECT_EQ(game->drawButton->currentIndex(), 1);
-  clickStock(game);
-  EXPECT_EQ(game->discardPile->cardPile()->cardCount(), 2);
-  EXPECT_EQ(game->moveCount, 1);
-  EXPECT_EQ(readOption("Draw"), "2") << "playing does not rewrite the option";
-  game->newGameButton->trigger();
-  chooseDraw(game, 1);
-  EXPECT_EQ(readOption("Draw"), "3");
+  EXPECT_EQ(game->numDraw, 1);
+  EXPECT_EQ(game->drawButton->currentIndex(), 0);
 }
 
-TEST_F(KlondikeTest, DrawCountBeyondTheStockDrawsWhatItHoldsAndStops) {
-  writeOption("Draw", "2147483647");
+TEST_F(KlondikeTest, DrawThreeFromAShortStockDrawsWhatItHoldsAndStops) {
   auto* game = openGame<FlightKlondike>();
   ASSERT_NE(game, nullptr);
+  arrange(game, {{"stock", "5d 6d"}, {"t1", "KH"}}, spare);
   const std::vector<std::string> dealt = snapshot(game);
-  std::vector<int> order;
-  for (const CardPtr& card : game->stockPile->cardPile()->cards()) order.insert(order.begin(), card->tag());
   game->flights.clear();
 
   clickStock(game);
-  ASSERT_EQ(game->stockPile->cardPile()->cardCount(), 0);
-  ASSERT_EQ(game->discardPile->cardPile()->cardCount(), 24);
-  EXPECT_EQ(tagsOf(*game->discardPile->cardPile(), 0, 24), order) << "drawn top card first";
+  EXPECT_EQ(describe(view(game, "stock")), "");
+  EXPECT_EQ(describe(view(game, "waste")), "6D 5D") << "drawn top card first";
   EXPECT_EQ(game->moveCount, 1);
   EXPECT_EQ(game->undoList->undoIndex(), 1);
   EXPECT_TRUE(game->flights.empty()) << "a draw that runs short flies nothing";
 
   // The empty stock takes the waste back and the same cards come out again.
   clickStock(game);
-  EXPECT_EQ(tagsOf(*game->discardPile->cardPile(), 0, 24), order);
+  EXPECT_EQ(describe(view(game, "waste")), "6D 5D");
   EXPECT_EQ(game->undoList->undoIndex(), 3);
 
   while (game->undoList->canUndo()) game->undoButton->trigger();
