@@ -6,7 +6,10 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-multimedia-dev qt6-tools-dev libqt6uitools6
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  # The media player of the custom startup sound: base and good hold the
+  # player's elements and WAV, MP3, FLAC, Ogg Vorbis and Opus; libav adds
+  # AIFF and AAC (.m4a), the other formats the options dialog offers.
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   libgl-dev libegl-dev libxkbcommon-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
