@@ -44,6 +44,8 @@ const GameInfo& infoOf(Kind kind) {
   return infos[static_cast<int>(kind)];
 }
 
+void PrintTo(Kind kind, std::ostream* out) { *out << infoOf(kind).name; }
+
 const std::vector<Kind>& allKinds() {
   static const std::vector<Kind> kinds = {Kind::Scorpion, Kind::Scorpion2, Kind::DoubleScorpion, Kind::SimpleSimon};
   return kinds;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QPointF>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,8 @@ struct GameInfo {
   int piles;
 };
 const GameInfo& infoOf(Kind kind);
+// Test names and messages show a game by its name.
+void PrintTo(Kind kind, std::ostream* out);
 const std::vector<Kind>& allKinds();
 ScorpionRules rulesOf(Kind kind);
 
