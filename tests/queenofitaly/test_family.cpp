@@ -1,1 +1,169 @@
-// placeholder
+// The four games as the game list knows them: their rows live, opened
+// through the registry with their help pages, both window layouts opening
+// and fitting the screens they are made for, and a bout of random mouse
+// play that never loses or doubles a card.
+#include <QAction>
+#include <QFile>
+#include <QMainWindow>
+#include <QRandomGenerator>
+#include <set>
+
+#include "framework/GameRegistry.h"
+#include "games/queenofitaly/LaBelleLucie.h"
+#include "games/queenofitaly/Montana.h"
+#include "games/queenofitaly/Nestor.h"
+#include "games/queenofitaly/QueenofItaly.h"
+#include "framework/SavedGameFile.h"
+#include "games/queenofitaly/QueenofItalyGames.h"
+#include "platform/Bundle.h"
+#include "settings/Preferences.h"
+#include "tests/queenofitaly/QueenTestSupport.h"
+#include "views/BackgroundView.h"
+#include "views/CardPileView.h"
+
+using namespace queentest;
+
+namespace {
+
+struct Row {
+  const char* className;
+  const char* name;
+  const char* help;
+  int cards;
+};
+
+const Row kRows[] = {
+    {"QueenofItaly", "Queen of Italy", "queenitaly.html", 104},
+    {"LaBelleLucie", "La Belle Lucie", "la_belle_lucie.html", 52},
+    {"Montana", "Montana", "montana.html", 52},
+    {"Nestor", "Nestor", "nestor.html", 52},
+};
+
+class FamilyRows : public FamilyTest, public ::testing::WithParamInterface<std::size_t> {
+ protected:
+  void useCardSize(int size) {
+    prefs->setCardSize(size);
+    Card::drawCardImages(prefs->getAged(), prefs->get3D(), size);
+  }
+  void TearDown() override {
+    FamilyTest::TearDown();
+    useCardSize(CardSizeSmall);
+  }
+  GameWindowController* make(const Row& row) {
+    GameRegistry::clearRegistrationsForTesting();
+    registerQueenofItalyGames();
+    const int index = GameRegistry::rowOfClass(row.className);
+    EXPECT_TRUE(GameRegistry::isAvailable(index));
+    GameWindowController* game = nullptr;
+    const int alerts = answeringAlerts([&] { game = GameRegistry::makeGame(index, host.get()); });
+    EXPECT_EQ(alerts, 0) << "an alert opened with the window";
+    if (game) opened.push_back(game);
+    return game;
+  }
+};
+
+}  // namespace
+
+TEST_P(FamilyRows, OpensFromTheRegistryInBothCardSizesAndFits) {
+  const Row& row = kRows[GetParam()];
+  SCOPED_TRACE(row.name);
+  for (const int size : {CardSizeSmall, CardSizeLarge}) {
+    SCOPED_TRACE(size);
+    useCardSize(size);
+    GameWindowController* game = make(row);
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->gameName, QString::fromLatin1(row.name));
+    EXPECT_EQ(game->helpPage(), QString::fromLatin1(row.help));
+    EXPECT_TRUE(QFile::exists(platform::bundlePath() + "/Cardolino! Help/" + row.help));
+    EXPECT_EQ(game->window()->objectName(), QString(size == CardSizeLarge ? "Large" : "") + row.className);
+    // The small layouts fit 1366 x 720, the large ones 1920 x 1040.
+    const QSize limit = size == CardSizeLarge ? QSize(1920, 1040) : QSize(1366, 720);
+    EXPECT_LE(game->window()->width(), limit.width());
+    EXPECT_LE(game->window()->height(), limit.height());
+    // Every pile view holds a whole card, lies on the table and overlaps no
+    // other (Montana's stock is never shown).
+    std::vector<CardPileView*> views;
+    for (CardPileView* view : game->window()->findChildren<CardPileView*>()) {
+      if (!view->isHidden()) views.push_back(view);
+    }
+    const QRectF tableRect(QPointF(0, 0), QSizeF(game->backgroundView->size()));
+    const double w = size == CardSizeLarge ? 120 : 80;
+    const double h = size == CardSizeLarge ? 188 : 125;
+    for (std::size_t i = 0; i < views.size(); ++i) {
+      const QRectF frame = views[i]->frame();
+      const std::string name = views[i]->objectName().toStdString();
+      EXPECT_GE(frame.width(), w) << name;
+      EXPECT_GE(frame.height(), h) << name;
+      EXPECT_TRUE(tableRect.contains(frame)) << name;
+      for (std::size_t j = i + 1; j < views.size(); ++j)
+        EXPECT_FALSE(frame.intersects(views[j]->frame())) << name << " overlaps " << views[j]->objectName().toStdString();
+    }
+    EXPECT_EQ(cardsOnTable(game), row.cards);
+    closeGame(game);
+    SavedGameFile::remove(row.name);
+  }
+}
+
+TEST_P(FamilyRows, RandomMousePlayNeverLosesACard) {
+  const Row& row = kRows[GetParam()];
+  SCOPED_TRACE(row.name);
+  prefs->setDoAnimation(false);
+  GameWindowController* game = make(row);
+  ASSERT_NE(game, nullptr);
+  QRandomGenerator random(24);
+  auto everyCardOnce = [&](GameWindowController* g) {
+    std::set<int> tags;
+    int count = 0;
+    for (const std::string& name : names(g)) {
+      for (const CardPtr& c : pile(g, name)->cardPile()->cards()) {
+        tags.insert(c->tag());
+        ++count;
+        EXPECT_FALSE(CardPile::isNilCard(c));
+      }
+    }
+    EXPECT_EQ(count, row.cards);
+    EXPECT_EQ(static_cast<int>(tags.size()), row.cards);
+  };
+  for (int step = 0; step < 160; ++step) {
+    std::vector<CardPileView*> views;
+    for (const std::string& name : names(game)) views.push_back(pile(game, name));
+    CardPileView* from = views[random.bounded(static_cast<int>(views.size()))];
+    CardPileView* to = views[random.bounded(static_cast<int>(views.size()))];
+    layOut(game);
+    CardPtr top = from->cardPile()->topCard();
+    const int action = random.bounded(8);
+    answeringAlerts([&] {
+      if (action == 0 && top)
+        doubleClick(from, top);
+      else if (action == 1 && top)
+        rightClick(from, top);
+      else if (action == 2)
+        clickPile(from);
+      else if (action == 3 && game->undoList->canUndo())
+        game->undoButton->trigger();
+      else if (action == 4)
+        game->shuffleRemaining(nullptr);
+      else if (top)
+        drag(from, top, to);
+    });
+    everyCardOnce(game);
+    if (step % 40 == 39) {
+      const gametest::Layout before = table(game);
+      const int moves = game->moveCount;
+      const bool won = game->isWon;
+      closeGame(game);
+      game = make(row);
+      ASSERT_NE(game, nullptr);
+      if (!won) {
+        EXPECT_EQ(table(game), before);
+        EXPECT_EQ(game->moveCount, moves);
+      }
+      everyCardOnce(game);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(QueenofItalyFamily, FamilyRows, ::testing::Range<std::size_t>(0, 4),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                           return std::string(kRows[info.param].className);
+                         });

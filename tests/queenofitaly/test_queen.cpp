@@ -1,1 +1,459 @@
-// placeholder
+// Queen of Italy through real mouse events: the deal pinned from the two
+// shuffled decks, the choice of the base by the first click, drops and
+// double clicks, the stock with its one recycle, autoplay, a win, the saved
+// game and damaged saves.
+#include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <algorithm>
+#include <map>
+#include <sstream>
+
+#include "framework/SavedGameFile.h"
+#include "games/queenofitaly/QueenofItaly.h"
+#include "settings/Preferences.h"
+#include "tests/queenofitaly/QueenTestSupport.h"
+#include "views/BackgroundView.h"
+#include "views/CardPileView.h"
+
+using namespace queentest;
+
+namespace {
+
+std::string joined(std::vector<std::string>::const_iterator from, std::vector<std::string>::const_iterator to) {
+  std::string text;
+  for (auto it = from; it != to; ++it) text += (text.empty() ? "" : " ") + *it;
+  return text;
+}
+
+std::string faceDown(std::string code) {
+  for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return code;
+}
+
+class QueenTest : public FamilyTest {
+ protected:
+  QueenofItaly* openGame() { return open<QueenofItaly>(); }
+  // The table laid out with the base chosen.
+  void arrangeWithBase(QueenofItaly* game, const gametest::Layout& layout, int base, bool recycled = false) {
+    arrange(game, layout);
+    game->baseValue = base;
+    game->foundationSelected = true;
+    game->haveRecycled = recycled;
+    game->showFoundationMarks();
+    game->setHintText();
+    layOut(game);
+  }
+  int clickStock(QueenofItaly* game) {
+    return answeringAlerts([&] {
+      layOut(game);
+      clickPile(game->stockPile);
+      layOut(game);
+    });
+  }
+};
+
+}  // namespace
+
+TEST_F(QueenTest, DealFillsTheReserveAndFourPilesFromTheShuffledDecks) {
+  QueenofItaly* game = openGame();
+  ASSERT_NE(game, nullptr);
+  for (int number : {game->gameNumber, 617}) {
+    SCOPED_TRACE(number);
+    if (number != game->gameNumber) dealNumber(game, number);
+    std::vector<std::string> deck = shuffledDeck(number, 2);
+    // Taken from the top: eleven to the reserve (the eleventh on top), then
+    // one to each of the first four piles; the rest stays face down.
+    std::vector<std::string> taken(deck.rbegin(), deck.rend());
+    EXPECT_EQ(gametest::describe(game->reservePile), joined(taken.begin(), taken.begin() + 11));
+    for (std::size_t i = 0; i < 9; ++i)
+      EXPECT_EQ(gametest::describe(game->tableau[i]), i < 4 ? taken[11 + i] : "") << "pile " << i + 1;
+    std::vector<std::string> stock;
+    for (std::size_t i = 0; i < 89; ++i) stock.push_back(faceDown(deck[i]));
+    EXPECT_EQ(gametest::describe(game->stockPile), joined(stock.begin(), stock.end()));
+    EXPECT_EQ(gametest::describe(game->discardPile), "");
+    for (CardPileView* home : game->foundation) {
+      EXPECT_EQ(home->cardPile()->cardCount(), 0);
+      EXPECT_FALSE(home->showGlyph());
+    }
+    EXPECT_FALSE(game->foundationSelected);
+    EXPECT_FALSE(game->haveRecycled);
+    EXPECT_EQ(game->stockField->text(), "Stock: 89");
+    EXPECT_TRUE(game->stockPile->showRecycle());
+  }
+  const gametest::Layout dealt = table(game);
+  game->redealButton->trigger();
+  EXPECT_EQ(table(game), dealt);
+}
+
+TEST_F(QueenTest, BeforeTheChoiceOnlyAClickOnATableauPileActs) {
+  QueenofItaly* game = openGame();
+  ASSERT_NE(game, nullptr);
+  dealNumber(game, 617);
+  const gametest::Layout dealt = table(game);
+  // The reserve, an empty pile, a Command-click, a double click on the
+  // reserve, a drag, autoplay switched on, the stock and the space bar.
+  click(game->reservePile, game->reservePile->cardPile()->topCard());
+  clickPile(game->tableau[5]);
+  CardPileView* first = game->tableau[0];
+  mouse.press(first, at(first, first->cardPile()->topCard()), Qt::ControlModifier);
+  mouse.release(first, at(first, first->cardPile()->topCard()));
+  doubleClick(game->reservePile, game->reservePile->cardPile()->topCard());
+  drag(game->reservePile, game->reservePile->cardPile()->topCard(), game->tableau[6]);
+  game->autoplayButton->click();
+  EXPECT_EQ(clickStock(game), 1);
+  EXPECT_EQ(answeringAlerts([&] { press(game, " "); }), 1);
+  EXPECT_EQ(table(game), dealt);
+  EXPECT_FALSE(game->foundationSelected);
+  game->autoplayButton->click();
+
+  // The choice: the top card of pile 3 starts the first foundation; the
+  // empty piles get stock cards in order.
+  std::vector<std::string> deck = shuffledDeck(617, 2);
+  std::vector<std::string> taken(deck.rbegin(), deck.rend());
+  click(game->tableau[2], game->tableau[2]->cardPile()->topCard());
+  EXPECT_TRUE(game->foundationSelected);
+  EXPECT_EQ(gametest::describe(game->foundation[0]), taken[13]);
+  EXPECT_EQ(game->baseValue, gametest::parseCode(taken[13]).value);
+  for (CardPileView* home : game->foundation) {
+    EXPECT_TRUE(home->showGlyph());
+    EXPECT_EQ(home->glyph(), game->baseValue);
+  }
+  const std::vector<std::size_t> refilled = {2, 4, 5, 6, 7, 8};
+  for (std::size_t i = 0; i < refilled.size(); ++i)
+    EXPECT_EQ(gametest::describe(game->tableau[refilled[i]]), taken[15 + i]) << "pile " << refilled[i] + 1;
+  for (CardPileView* pile : game->tableau) EXPECT_EQ(pile->cardPile()->cardCount(), 1);
+  EXPECT_EQ(game->stockPile->cardPile()->cardCount(), 83);
+  EXPECT_EQ(game->stockField->text(), "Stock: 83");
+  EXPECT_FALSE(game->undoList->canUndo());
+  EXPECT_EQ(game->moveCount, 0);
+  // Another click on a tableau pile now does nothing.
+  const gametest::Layout chosen = table(game);
+  click(game->tableau[0], game->tableau[0]->cardPile()->topCard());
+  EXPECT_EQ(table(game), chosen);
+
+  // Right after the choice, a double click on the lone base card moves it
+  // to the next empty foundation.
+  doubleClick(game->foundation[0], game->foundation[0]->cardPile()->topCard());
+  EXPECT_EQ(game->foundation[0]->cardPile()->cardCount(), 0);
+  EXPECT_EQ(gametest::describe(game->foundation[1]), taken[13]);
+  EXPECT_EQ(game->moveCount, 1);
+  // Restart asks for the base again.
+  game->redealButton->trigger();
+  EXPECT_EQ(table(game), dealt);
+  EXPECT_FALSE(game->foundationSelected);
+}
+
+// ---------------------------------------------------------------------------
+// Moves by the mouse (base rank Seven: value 6)
+
+namespace {
+
+enum class Act { Drag, DoubleClick, Stock };
+
+struct QueenCase {
+  const char* name;
+  gametest::Layout layout;
+  Act act;
+  const char* from;
+  const char* card;
+  const char* to;
+  gametest::Layout expected;
+  int moves;
+  bool recycled = false;
+};
+
+const char* const kStock = "kc kd";
+
+const std::vector<QueenCase>& queenCases() {
+  static const std::vector<QueenCase> cases = {
+      {"a King on an Ace of the other colour",
+       {{"stock", kStock}, {"t1", "5C KH"}, {"t2", "AS"}, {"f1", "7C"}}, Act::Drag, "t1", "KH", "t2",
+       {{"t1", "5C"}, {"t2", "AS KH"}}, 1},
+      {"a Queen on a King of her colour refused",
+       {{"stock", kStock}, {"t1", "5C QD"}, {"t2", "KH"}, {"f1", "7C"}}, Act::Drag, "t1", "QD", "t2", {}, 0},
+      {"one lower in the other colour",
+       {{"stock", kStock}, {"t1", "5C 8D"}, {"t2", "9S"}, {"f1", "7C"}}, Act::Drag, "t1", "8D", "t2",
+       {{"t1", "5C"}, {"t2", "9S 8D"}}, 1},
+      {"any card onto an empty tableau pile",
+       {{"stock", kStock}, {"t1", "5C QD"}, {"f1", "7C"}}, Act::Drag, "t1", "QD", "t4", {{"t1", "5C"}, {"t4", "QD"}}, 1},
+      {"a reserve card to the tableau refused while the stock holds cards",
+       {{"stock", kStock}, {"reserve", "3H 4D"}, {"t1", "5C"}, {"f1", "7C"}}, Act::Drag, "reserve", "4D", "t1", {}, 0},
+      {"a reserve card to the tableau refused while the waste holds cards",
+       {{"waste", "9H"}, {"reserve", "3H 4D"}, {"t1", "5C"}, {"f1", "7C"}}, Act::Drag, "reserve", "4D", "t1", {}, 0},
+      {"a reserve card to the tableau once stock and waste are empty",
+       {{"reserve", "3H 4D"}, {"t1", "5C"}, {"f1", "7C"}}, Act::Drag, "reserve", "4D", "t1",
+       {{"reserve", "3H"}, {"t1", "5C 4D"}}, 1},
+      {"a reserve card to its foundation at any time",
+       {{"stock", kStock}, {"reserve", "3H 8C"}, {"t1", "5C"}, {"f1", "7C"}}, Act::Drag, "reserve", "8C", "f1",
+       {{"reserve", "3H"}, {"f1", "7C 8C"}}, 1},
+      {"only the reserve's top card is lifted",
+       {{"stock", kStock}, {"reserve", "8C 3H"}, {"t1", "5C"}, {"f1", "7C"}}, Act::Drag, "reserve", "8C", "f1", {}, 0},
+      {"the base rank onto an empty foundation",
+       {{"stock", kStock}, {"t1", "5C 7H"}, {"f1", "7C"}}, Act::Drag, "t1", "7H", "f4", {{"t1", "5C"}, {"f4", "7H"}}, 1},
+      {"another rank refused by an empty foundation",
+       {{"stock", kStock}, {"t1", "5C 8H"}, {"f1", "7C"}}, Act::Drag, "t1", "8H", "f4", {}, 0},
+      {"an Ace goes on the King of its suit",
+       {{"stock", kStock}, {"t1", "5C AC"}, {"f1", "7C 8C 9C TC JC QC KC"}}, Act::Drag, "t1", "AC", "f1",
+       {{"t1", "5C"}, {"f1", "7C 8C 9C TC JC QC KC AC"}}, 1},
+      {"a full foundation takes nothing",
+       {{"stock", kStock}, {"t1", "5C 7C"}, {"f1", "7C 8C 9C TC JC QC KC AC 2C 3C 4C 5C 6C"}}, Act::Drag, "t1", "7C",
+       "f1", {}, 0},
+      {"a foundation's card is never lifted",
+       {{"stock", kStock}, {"t1", "9D"}, {"f1", "7C 8C"}}, Act::Drag, "f1", "8C", "t1", {}, 0},
+      {"the waste's card onto the tableau",
+       {{"stock", kStock}, {"waste", "2S 8D"}, {"t1", "9S"}, {"f1", "7C"}}, Act::Drag, "waste", "8D", "t1",
+       {{"waste", "2S"}, {"t1", "9S 8D"}}, 1},
+      {"a double click sends the base rank to the first empty foundation",
+       {{"stock", kStock}, {"t1", "5C 7D"}, {"f1", "7C"}, {"f2", "7S"}}, Act::DoubleClick, "t1", "7D", "",
+       {{"t1", "5C"}, {"f3", "7D"}}, 1},
+      {"a double click from the reserve",
+       {{"stock", kStock}, {"reserve", "3H 8C"}, {"f1", "7C"}}, Act::DoubleClick, "reserve", "8C", "",
+       {{"reserve", "3H"}, {"f1", "7C 8C"}}, 1},
+      {"a double click on a card that fits nowhere moves nothing",
+       {{"stock", kStock}, {"t1", "5C 9D"}, {"f1", "7C"}}, Act::DoubleClick, "t1", "9D", "", {}, 0},
+      {"a full foundation refuses a double click",
+       {{"stock", kStock}, {"t1", "5C 7C"}, {"f1", "7C 8C 9C TC JC QC KC AC 2C 3C 4C 5C 6C"}, {"f2", "7S"}},
+       Act::DoubleClick, "t1", "7C", "", {{"t1", "5C"}, {"f3", "7C"}}, 1},
+      {"a stock click turns one card",
+       {{"stock", kStock}, {"f1", "7C"}}, Act::Stock, "stock", "", "", {{"stock", "kc"}, {"waste", "KD"}}, 1},
+      {"after the recycle a stock click waits for the waste to be played",
+       {{"stock", kStock}, {"waste", "3S"}, {"f1", "7C"}}, Act::Stock, "stock", "", "", {}, 0, true},
+      {"after the recycle a card turns onto an empty waste",
+       {{"stock", kStock}, {"f1", "7C"}}, Act::Stock, "stock", "", "", {{"stock", "kc"}, {"waste", "KD"}}, 1, true},
+      {"after the recycle an empty stock stays empty",
+       {{"waste", "3S"}, {"f1", "7C"}}, Act::Stock, "stock", "", "", {}, 0, true},
+  };
+  return cases;
+}
+
+class QueenMoves : public QueenTest, public ::testing::WithParamInterface<std::size_t> {};
+
+}  // namespace
+
+TEST_P(QueenMoves, MoveThroughTheMouse) {
+  const QueenCase& k = queenCases()[GetParam()];
+  SCOPED_TRACE(k.name);
+  QueenofItaly* game = openGame();
+  ASSERT_NE(game, nullptr);
+  arrangeWithBase(game, k.layout, 6, k.recycled);
+  const gametest::Layout before = table(game);
+  if (k.act == Act::Stock) {
+    EXPECT_EQ(clickStock(game), 0);
+  } else {
+    CardPileView* from = pile(game, k.from);
+    CardPtr moving = card(from, k.card);
+    ASSERT_NE(moving, nullptr);
+    if (k.act == Act::Drag)
+      drag(from, moving, pile(game, k.to));
+    else
+      doubleClick(from, moving);
+  }
+  layOut(game);
+  gametest::Layout expected = before;
+  for (const auto& [name, cards] : k.expected) expected[name] = cards;
+  EXPECT_EQ(table(game), expected);
+  EXPECT_EQ(game->moveCount, k.moves);
+  EXPECT_EQ(cardsOnTable(game), 104);
+  EXPECT_FALSE(CardPileView::isDragging());
+
+  EXPECT_EQ(undoAll(game), k.moves);
+  EXPECT_EQ(table(game), before);
+  EXPECT_EQ(game->moveCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(QueenofItaly, QueenMoves, ::testing::Range<std::size_t>(0, queenCases().size()));
+
+TEST_F(QueenTest, TheOneRecycleTurnsTheWasteOverAndUndoesInTwoSteps) {
+  QueenofItaly* game = openGame();
+  ASSERT_NE(game, nullptr);
+  arrangeWithBase(game, {{"waste", "2S 9D 4H"}, {"f1", "7C"}}, 6);
+  ASSERT_TRUE(game->stockPile->showRecycle());
+  EXPECT_EQ(clickStock(game), 0);
+  // The former bottom card of the waste is turned at once.
+  EXPECT_EQ(gametest::describe(game->stockPile), "4h 9d");
+  EXPECT_EQ(gametest::describe(game->discardPile), "2S");
+  EXPECT_TRUE(game->haveRecycled);
+  EXPECT_FALSE(game->stockPile->showRecycle());
+  EXPECT_EQ(game->moveCount, 1);
+  // The turned card waits to be played: nothing more turns.
+  EXPECT_EQ(clickStock(game), 0);
+  EXPECT_EQ(gametest::describe(game->discardPile), "2S");
+
+  // Two undo steps: the turned card, then the recycle (which was no move).
+  game->undoButton->trigger();
+  EXPECT_EQ(gametest::describe(game->stockPile), "4h 9d 2s");
+  EXPECT_EQ(game->moveCount, 0);
+  game->undoButton->trigger();
+  EXPECT_EQ(gametest::describe(game->stockPile), "");
+  EXPECT_EQ(gametest::describe(game->discardPile), "2S 9D 4H");
+  EXPECT_FALSE(game->haveRecycled);
+  EXPECT_TRUE(game->stockPile->showRecycle());
+  EXPECT_EQ(game->moveCount, 0);
+  EXPECT_FALSE(game->undoList->canUndo());
+
+  // An empty stock with an empty waste uses the recycle up.
+  arrangeWithBase(game, {{"f1", "7C"}}, 6);
+  clickStock(game);
+  EXPECT_TRUE(game->haveRecycled);
+  EXPECT_FALSE(game->stockPile->showRecycle());
+}
+
+TEST_F(QueenTest, AutoplaySendsATurnedBaseCardHomeAndChainsInReserveTableauWasteOrder) {
+  QueenofItaly* game = openGame();
+  ASSERT_NE(game, nullptr);
+  arrangeWithBase(game, {{"stock", "kc 9h 7h"}, {"reserve", "5S 8H"}, {"t1", "4D 9H"}, {"f1", "7C"}}, 6);
+  game->autoplayButton->click();
+  ASSERT_TRUE(game->autoPlay);
+  EXPECT_EQ(game->moveCount, 0);
+  clickStock(game);
+  // 7H goes home, then 8H from the reserve, then 9H from the tableau.
+  EXPECT_EQ(gametest::describe(game->foundation[1]), "7H 8H 9H");
+  EXPECT_EQ(gametest::describe(game->reservePile), "5S");
+  EXPECT_EQ(gametest::describe(game->tableau[0]), "4D");
+  EXPECT_EQ(game->moveCount, 4);
+  EXPECT_EQ(readOption("Queen of Italy", "Autoplay"), "1");
+}
+
+TEST_F(QueenTest, TheLastCardHomeWinsTheDeal) {
+  prefs->setDoAnimation(false);
+  QueenofItaly* game = openGame();
+  ASSERT_NE(game, nullptr);
+  // Every foundation one card short; the last cards lie on the tableau and
+  // the waste.
+  const char* suits = "CDHS";
+  const char* ranks = "789TJQKA23456";
+  gametest::Layout layout;
+  for (int f = 0; f < 8; ++f) {
+    std::string cards;
+    for (int r = 0; r < 12; ++r) cards += (cards.empty() ? "" : " ") + std::string{ranks[r], suits[f % 4]};
+    layout["f" + std::to_string(f + 1)] = cards;
+  }
+  layout["t1"] = "6C";
+  layout["t2"] = "6D";
+  layout["t3"] = "6H 6S";
+  layout["waste"] = "6C 6D 6H";
+  layout["t4"] = "6S";
+  arrangeWithBase(game, layout, 6, true);
+  game->moveCount = 20;
+  for (const char* name : {"t1", "t2", "t3", "t3", "waste", "waste", "waste"})
+    doubleClick(pile(game, name), pile(game, name)->cardPile()->topCard());
+  ASSERT_FALSE(game->isWon);
+  drag(game->tableau[3], game->tableau[3]->cardPile()->topCard(), game->foundation[7]);
+  EXPECT_TRUE(game->isWon);
+  EXPECT_EQ(game->totalCount, 104);
+  EXPECT_EQ(game->moveCount, 28);
+  EXPECT_EQ(stats("Queen of Italy").gamesWon, 1);
+  EXPECT_FALSE(SavedGameFile::exists("Queen of Italy"));
+  EXPECT_FALSE(game->undoList->canUndo());
+  EXPECT_FALSE(game->redealButton->isEnabled());
+  EXPECT_FALSE(game->stockPile->showRecycle());
+  EXPECT_TRUE(game->backgroundView->isWinAnimationRunning());
+}
+
+// ---------------------------------------------------------------------------
+// The saved game
+
+TEST_F(QueenTest, SavedMidGameComesBackWithItsBaseReserveAndHistory) {
+  QueenofItaly* game = openGame();
+  ASSERT_NE(game, nullptr);
+  const int number = game->gameNumber;
+  const gametest::Layout dealt = table(game);
+  click(game->tableau[0], game->tableau[0]->cardPile()->topCard());
+  const gametest::Layout chosen = table(game);
+  const int base = game->baseValue;
+  // Two stock turns.
+  clickStock(game);
+  clickStock(game);
+  const int moved = game->moveCount;
+  ASSERT_EQ(moved, 2);
+  const gametest::Layout middle = table(game);
+  closeGame(game);
+
+  QueenofItaly* again = openGame();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(table(again), middle);
+  EXPECT_EQ(again->gameNumber, number);
+  EXPECT_EQ(again->moveCount, moved);
+  EXPECT_TRUE(again->foundationSelected);
+  EXPECT_EQ(again->baseValue, base);
+  for (CardPileView* home : again->foundation) {
+    EXPECT_TRUE(home->showGlyph());
+    EXPECT_EQ(home->glyph(), base);
+  }
+  EXPECT_TRUE(again->stockPile->showRecycle());
+  EXPECT_EQ(again->stockField->text(), "Stock: 81");
+  EXPECT_EQ(undoAll(again), moved);
+  EXPECT_EQ(table(again), chosen);
+  again->redealButton->trigger();
+  EXPECT_EQ(table(again), dealt);
+  EXPECT_FALSE(again->foundationSelected);
+}
+
+TEST_F(QueenTest, AReserveMoveRestoredIsUndoneOntoTheReserve) {
+  QueenofItaly* game = openGame();
+  ASSERT_NE(game, nullptr);
+  arrangeWithBase(game, {{"reserve", "3H 8C"}, {"f1", "7C"}, {"t1", "5D"}}, 6);
+  for (CardPtr& c : spare) {
+    c->setFaceUp(false);
+    game->stockPile->cardPile()->addCard(c);
+  }
+  spare.clear();
+  game->setHintText();
+  drag(game->reservePile, card(game->reservePile, "8C"), game->foundation[0]);
+  ASSERT_EQ(gametest::describe(game->foundation[0]), "7C 8C");
+  closeGame(game);
+  QueenofItaly* again = openGame();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(gametest::describe(again->reservePile), "3H");
+  again->undoButton->trigger();
+  EXPECT_EQ(gametest::describe(again->reservePile), "3H 8C");
+  EXPECT_EQ(gametest::describe(again->foundation[0]), "7C");
+}
+
+TEST_F(QueenTest, DamagedSavedGamesAreRefused) {
+  QueenofItaly* game = openGame();
+  ASSERT_NE(game, nullptr);
+  click(game->tableau[0], game->tableau[0]->cardPile()->topCard());
+  closeGame(game);
+  const std::vector<std::string> good = savedNumbers("Queen of Italy");
+  const std::size_t custom = customBlockStart(good, true, true, 2);
+  ASSERT_EQ(good.at(custom + 2), "1");
+  ASSERT_EQ(good.at(custom + 3), "19");
+  ASSERT_EQ(good.at(custom + 4), "11");
+  std::vector<std::vector<std::string>> damaged;
+  auto with = [&good, &damaged](std::size_t at, const std::string& value) {
+    auto numbers = good;
+    numbers[at] = value;
+    damaged.push_back(numbers);
+  };
+  // The base rank outside 0-12 (it indexes the glyph sheet), the two flags
+  // other than 0/1, the reserve's tag, its count, a reserve card twice and
+  // one face down.
+  with(custom, "13");
+  with(custom, "-1");
+  with(custom + 1, "2");
+  with(custom + 2, "-1");
+  with(custom + 2, "7");
+  with(custom + 3, "18");
+  with(custom + 4, "12");
+  with(custom + 4, "-1");
+  with(custom + 7, good[custom + 5]);
+  with(custom + 6, "0");
+  for (const auto& numbers : damaged) {
+    writeSavedNumbers("Queen of Italy", numbers);
+    QueenofItaly* reopened = openGame();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_FALSE(SavedGameFile::exists("Queen of Italy"));
+    EXPECT_FALSE(reopened->foundationSelected);
+    EXPECT_EQ(reopened->reservePile->cardPile()->cardCount(), 11);
+    reopened->window()->close();
+    runPending();
+    flushDeletes();
+  }
+  writeSavedNumbers("Queen of Italy", good);
+  QueenofItaly* reopened = openGame();
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_TRUE(SavedGameFile::exists("Queen of Italy"));
+  EXPECT_TRUE(reopened->foundationSelected);
+}
