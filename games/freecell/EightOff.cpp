@@ -1,6 +1,5 @@
 #include "games/freecell/EightOff.h"
 
-#include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 
 namespace {
@@ -20,18 +19,12 @@ GameWindowController* EightOff::initFrom(GameHost* host) {
   return initWithWindowLayout(QStringLiteral("EightOff"));
 }
 
-void EightOff::dealCards(bool animate) {
-  for (int pass = 0; pass < kDealPasses; ++pass) dealPass(numT, animate);
-  if (numFC < 4) return;
-  for (int cell : kDealtCells) dealCardTo(freecell[static_cast<std::size_t>(cell)], true, animate);
-  CardPileView* holder = dealHolder();
-  CardPtr last = holder->cardPile()->topCard();
-  if (!last) return;
-  last->flip();
-  if (animate) {
-    // Shown landing where it lies.
-    animateDealtCard(last, holder, holder);
-    holder->display();
-    SoundManager::sharedManager()->playDealSound();
-  }
+std::vector<CardPileView*> EightOff::dealPlan() {
+  std::vector<CardPileView*> plan = columnPasses(kDealPasses);
+  if (numFC < 4) return plan;
+  for (int cell : kDealtCells) plan.push_back(freecell[static_cast<std::size_t>(cell)]);
+  // No deal sound after the three cells; one after the last card, which
+  // stays where the deck waited.
+  plan.insert(plan.end(), {freecell[0], nullptr});
+  return plan;
 }

@@ -14,5 +14,5 @@ class EightOff : public FreeCell {
   GameWindowController* initFrom(GameHost* host) override;
   // Six passes over the columns, then free cells 4, 3 and 2; the last card
   // stays in free cell 1, where the deck waited, face up.
-  void dealCards(bool animate) override;
+  std::vector<CardPileView*> dealPlan() override;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
 
 #include "cards/DeckGenerators.h"
 #include "games/shared/GameRules.h"
@@ -53,16 +54,35 @@ void FreeCell::deal(bool newDeal, bool firstDeal) {
   GameWindowController::deal(newDeal, firstDeal);
 }
 
-void FreeCell::dealPass(int count, bool animate) {
-  CardPileView* holder = dealHolder();
-  if (!holder) return;
-  for (int i = 0; i < count && i < numT && holder->cardPile()->cardCount() > 0; ++i)
-    dealCardTo(tableau[static_cast<std::size_t>(i)], true, animate);
-  if (animate) sounds()->playDealSound();
+std::vector<CardPileView*> FreeCell::columnPasses(int passes) const {
+  std::vector<CardPileView*> plan;
+  int cards = 0;
+  for (int pass = 0; pass < passes && cards < kDeckSize; ++pass) {
+    for (int i = 0; i < numT && cards < kDeckSize; ++i, ++cards) plan.push_back(tableau[static_cast<std::size_t>(i)]);
+    plan.push_back(nullptr);
+  }
+  return plan;
 }
 
+std::vector<CardPileView*> FreeCell::dealPlan() { return columnPasses(kDealPasses); }
+
 void FreeCell::dealCards(bool animate) {
-  for (int pass = 0; pass < kDealPasses; ++pass) dealPass(numT, animate);
+  CardPileView* holder = dealHolder();
+  if (!holder) return;
+  for (CardPileView* to : dealPlan()) {
+    if (!to) {
+      if (animate) sounds()->playDealSound();
+    } else if (to != holder) {
+      dealCardTo(to, true, animate);
+    } else if (CardPtr card = holder->cardPile()->topCard()) {
+      card->setFaceUp(true);
+      if (animate) {
+        // Shown landing where it lies.
+        animateDealtCard(card, holder, holder);
+        holder->display();
+      }
+    }
+  }
 }
 
 void FreeCell::didDeal(bool newDeal) {
@@ -98,6 +118,52 @@ bool FreeCell::customRestoreGame(SaveReader& file) {
     }
   }
   return true;
+}
+
+bool FreeCell::restoreGame() { return GameWindowController::restoreGame() && historyLeadsToTheDeal(); }
+
+bool FreeCell::historyLeadsToTheDeal() {
+  // Each pile as the tags of its cards, bottom first.
+  using Table = std::map<const UndoPileView*, std::vector<int>>;
+  Table table;
+  for (const auto* group : {&tableau, &foundation, &freecell}) {
+    for (const CardPileView* view : *group) {
+      std::vector<int>& tags = table[view];
+      for (const CardPtr& card : view->cardPile()->cards()) tags.push_back(card->tag());
+    }
+  }
+  // Every move undone, the last first: its cards must lie on top of the pile
+  // they went to.
+  for (int i = undoList->undoIndex() - 1; i >= 0; --i) {
+    const UndoEntry entry = undoList->entryAt(i);
+    if (!entry.undoPile || entry.isSamePileUndoEntry()) return false;
+    auto to = table.find(entry.targetView);
+    auto from = table.find(entry.sourceView);
+    if (to == table.end() || from == table.end()) return false;
+    const std::vector<CardPtr>& moved = entry.undoPile->cards();
+    std::vector<int>& target = to->second;
+    if (moved.empty() || moved.size() > target.size()) return false;
+    const std::size_t first = target.size() - moved.size();
+    for (std::size_t k = 0; k < moved.size(); ++k) {
+      if (target[first + k] != moved[k]->tag()) return false;
+    }
+    from->second.insert(from->second.end(), target.begin() + static_cast<long>(first), target.end());
+    target.resize(first);
+  }
+  // The deal of the game's number, laid out by the deal plan.
+  CardPile deck;
+  addDecks(deck);
+  shuffleDeck(deck, gameNumber);
+  Table dealt;
+  for (const auto& [view, tags] : table) dealt[view];
+  CardPileView* holder = dealHolder();
+  int next = deck.cardCount() - 1;
+  for (CardPileView* to : dealPlan()) {
+    if (to && next >= 0) dealt[to].push_back(deck.cardAtIndex(next--)->tag());
+  }
+  std::vector<int>& rest = dealt[holder];
+  for (int i = next; i >= 0; --i) rest.insert(rest.begin(), deck.cardAtIndex(i)->tag());
+  return dealt == table;
 }
 
 // ---------------------------------------------------------------------------

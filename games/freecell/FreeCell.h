@@ -26,7 +26,9 @@
 // then the columns, with no safety rule. There is no stock, no waste and no
 // block of the game's own in the saved game; a restore refuses a table no
 // deal of these games can reach (two cards in a free cell, a face-down card,
-// a foundation out of order).
+// a foundation out of order, a history that does not lead back to the deal).
+#include <vector>
+
 #include "framework/GameWindowController.h"
 
 class FreeCell : public GameWindowController {
@@ -46,8 +48,14 @@ class FreeCell : public GameWindowController {
   void shuffleDeck(CardPile& pile, int number) override;
   // The holder shows none of its cards while the deal runs.
   void deal(bool newDeal, bool firstDeal) override;
-  // Seven passes over the columns, the last one to columns 1 to 4 only.
+  // Deals the deck from its top card by dealPlan.
   void dealCards(bool animate) override;
+  // Where the cards of a deal go, one entry per card from the top of the
+  // deck, with a nullptr after each pass (the deal sound plays there in an
+  // animated deal). An entry naming the holder leaves that card where it
+  // lies, turned face up. FreeCell: seven passes over the columns, the last
+  // one running out after the fourth column.
+  virtual std::vector<CardPileView*> dealPlan();
   // The holder shows its cards again.
   void didDeal(bool newDeal) override;
 
@@ -55,6 +63,11 @@ class FreeCell : public GameWindowController {
   // Refuses a table that breaks the games' invariants (nothing of its own is
   // read).
   bool customRestoreGame(SaveReader& file) override;
+  // The standard restore, refused unless undoing the whole history leads
+  // back, card for card, to the deal of the game's number (so that no undo
+  // can lay out a table the game cannot have).
+  bool restoreGame() override;
+  bool historyLeadsToTheDeal();
 
   // ---- Moves ----
   int delegateCapabilities() const override;
@@ -92,9 +105,11 @@ class FreeCell : public GameWindowController {
   bool kingsOnlyToEmptyColumns = false;
   int freeCellShuffleLimit = 1000000;  // 0: always the 64-bit generator
 
-  // One pass: a face-up card to each column in order, until `count` cards
-  // have gone or the deck is out; the deal sound after it when animated.
-  void dealPass(int count, bool animate);
+  // The cards of one deck.
+  static constexpr int kDeckSize = 52;
+  // `passes` rounds of one card to each column, until the deck's cards are
+  // given out, each round ended by a nullptr.
+  std::vector<CardPileView*> columnPasses(int passes) const;
   bool isFreeCell(const CardPileView* view) const;
   // One card from `from` to `to` by a click: moved, flown at the autoplay
   // speed, sounded when it goes to a foundation, counted and recorded.

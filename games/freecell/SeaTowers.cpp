@@ -1,6 +1,5 @@
 #include "games/freecell/SeaTowers.h"
 
-#include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 
 namespace {
@@ -20,10 +19,9 @@ GameWindowController* SeaTowers::initFrom(GameHost* host) {
 
 CardPileView* SeaTowers::dealHolder() { return foundation.empty() ? nullptr : foundation.front(); }
 
-void SeaTowers::dealCards(bool animate) {
-  for (int pass = 0; pass < kDealPasses; ++pass) dealPass(numT, animate);
-  if (numFC < 3) return;
-  dealCardTo(freecell[1], true, animate);
-  dealCardTo(freecell[2], true, animate);
-  if (animate) SoundManager::sharedManager()->playDealSound();
+std::vector<CardPileView*> SeaTowers::dealPlan() {
+  std::vector<CardPileView*> plan = columnPasses(kDealPasses);
+  if (numFC < 3) return plan;
+  plan.insert(plan.end(), {freecell[1], freecell[2], nullptr});
+  return plan;
 }

@@ -15,5 +15,5 @@ class SeaTowers : public FreeCell {
   GameWindowController* initFrom(GameHost* host) override;
   CardPileView* dealHolder() override;
   // Five passes over the ten columns, then free cells 2 and 3.
-  void dealCards(bool animate) override;
+  std::vector<CardPileView*> dealPlan() override;
 };

@@ -172,8 +172,8 @@ TYPED_TEST(FreeCellFamily, ASavedGameOfAnotherTableIsRefused) {
 }
 
 // The table of a saved game, changed as a damaged file could change it: each
-// one is refused and a new deal follows; the unchanged control case and a
-// legal change are taken.
+// one is refused and a new deal follows; the unchanged deal and a game played
+// by the mouse are taken.
 TEST_F(FreeCellTest, DamagedSavedGamesAreRefused) {
   using Change = std::function<void(FreeCell*)>;
   auto take = [](FreeCell* game, const char* code) -> CardPtr {
@@ -207,13 +207,19 @@ TEST_F(FreeCellTest, DamagedSavedGamesAreRefused) {
   };
   const std::vector<Case> cases = {
       {"as saved", nullptr, nullptr, false},
-      {"a card in a free cell and two Hearts home",
-       [&](FreeCell* g) {
-         put(g, "KS", g->freecell[2]);
-         put(g, "AH", g->foundation[0]);
-         put(g, "2H", g->foundation[0]);
+      {"after three moves by the mouse",
+       [this](FreeCell* g) {
+         for (const SolverMove& move : someMoves(g, 3)) playMove(g, move);
+         ASSERT_EQ(g->moveCount, 3);
        },
        nullptr, false},
+      {"a card moved without a history", [&](FreeCell* g) { put(g, "KS", g->freecell[2]); }, nullptr, true},
+      {"the last move of the history forgotten",
+       [this](FreeCell* g) {
+         for (const SolverMove& move : someMoves(g, 3)) playMove(g, move);
+         g->undoList->setUndoIndex(2);
+       },
+       nullptr, true},
       {"two cards in one free cell",
        [&](FreeCell* g) {
          put(g, "KS", g->freecell[0]);
