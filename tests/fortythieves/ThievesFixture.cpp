@@ -23,6 +23,9 @@ namespace ftest {
 
 void ThievesTest::SetUp() {
   GameTest::SetUp();
+  // A clean slate also when the tests share one process.
+  gametest::forgetSavedState(host->iniPath,
+                             {"Forty Thieves", "Beleaguered Castle", "Baker's Dozen", "Flower Garden", "Indian Patience"});
   useCardSize(CardSizeSmall);
 }
 

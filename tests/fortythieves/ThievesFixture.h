@@ -16,6 +16,7 @@
 #include "games/freecell/FlowerGarden.h"
 #include "games/freecell/FortyThieves.h"
 #include "games/spider/IndianPatience.h"
+#include "settings/Preferences.h"
 #include "tests/support/GameTestSupport.h"
 
 class CardPileView;
