@@ -11,6 +11,7 @@
 #include "platform/Beep.h"
 #include "platform/Files.h"
 #include "platform/QuitSignals.h"
+#include "platform/SettingsFormat.h"
 #include "platform/SingleInstance.h"
 #include "platform/Strings.h"
 #include "settings/PreferencesDialog.h"
@@ -50,6 +51,8 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName("Cardolino");
   QApplication::setOrganizationName("Vantorel");
   QApplication::setApplicationDisplayName("Cardolino!");
+  // Window frames are written as safely as the program's own files.
+  platform::installSafeSettingsFormat();
   if (!onlyInstance()) return 1;
   platform::setBeepHandler(&QApplication::beep);
   installPreferencesDialog();
