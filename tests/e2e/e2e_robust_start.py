@@ -20,6 +20,8 @@ watched with xdotool.
 5. A second start while one runs says so (an alert, a stderr line) and ends
    with status 1, SIGTERM closing its alert; the first goes on and ends with
    status 0.
+6. SIGTERM under a modal dialog of the main loop (a game's Options, the
+   Preferences dialog): status 0, the game saved, LastGame kept.
 
 Usage: e2e_robust_start.py <path to cardolino> [--keep]
 Exit status 0 on success, 1 on failure, 77 when Xvfb or xdotool is missing.
@@ -223,6 +225,20 @@ def run(binary, workdir, started):
         check(program.alive(), "the first start ended with the second")
         program.proc.send_signal(signal.SIGTERM)
         program.wait_exit("SIGTERM of the first start")
+        # ---- 6. SIGTERM under a modal dialog inside the main loop
+        with open(settings, "wb") as f:
+            f.write(settings_text)
+        program = start("6-sigterm-under-preferences")
+        dismiss_alert(x, program)
+        klondike = e2e.wait_window(x, program, r"^Klondike", "the Klondike window")
+        x.focus(klondike)
+        x.keys("ctrl+comma")
+        e2e.wait_window(x, program, r"^Preferences", "the Preferences dialog")
+        program.proc.send_signal(signal.SIGTERM)
+        program.wait_exit("SIGTERM under the Preferences dialog")
+        e2e.check_fresh_deal(e2e.SavedKlondike(saved_path))
+        check(e2e.read_ini(settings).get("Preferences", {}).get("LastGame") == str(KLONDIKE_ROW),
+              "LastGame lost at SIGTERM under the Preferences dialog")
         print("ok: deal #%d saved under the alert, huge files refused, one program per user" % first.number)
     except Failure:
         for program in started:
