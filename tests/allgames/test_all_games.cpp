@@ -447,6 +447,7 @@ TEST_P(AllGamesTest, RandomPlayKeepsEveryCardOnOnePile) {
       if (what == "close and reopen") {
         const Table table = tableOf(game_);
         const int moves = game_->moveCount;
+        const int number = game_->gameNumber;
         const std::string history = undoHistory(game_);
         const bool won = game_->isWon;
         closeGame();
@@ -458,6 +459,7 @@ TEST_P(AllGamesTest, RandomPlayKeepsEveryCardOnOnePile) {
         } else {
           done.push_back(what);
           ASSERT_EQ(tableDifference(table, tableOf(game_), deck), "") << "after reopening" << trail();
+          ASSERT_EQ(game_->gameNumber, number) << "the game number after reopening" << trail();
           ASSERT_EQ(game_->moveCount, moves) << "the move count after reopening" << trail();
           ASSERT_EQ(undoHistory(game_), history) << "the undo history after reopening" << trail();
           done.pop_back();
