@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "cards/CardUndo.h"
+#include "games/pyramid/PyramidFamily.h"
 #include "games/shared/StockWaste.h"
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"
@@ -47,7 +48,7 @@ void AcesUp::didRestoreGame() {
 
 void AcesUp::deal(bool newDeal, bool firstDeal) {
   BusyScope busy(this);
-  if (stockPile) stockPile->setOffsetX(0.25f, 0.1f);
+  pyramidfamily::setDealingStockOffsets(stockPile);
   GameWindowController::deal(newDeal, firstDeal);
 }
 
@@ -148,12 +149,9 @@ void AcesUp::tableauTest(CardPile* pile, CardPileView* dest) {
 // ---------------------------------------------------------------------------
 // Score, win, undo
 
-int AcesUp::scoreCount() { return discardPile ? discardPile->cardPile()->cardCount() : 0; }
+int AcesUp::scoreCount() { return pyramidfamily::discardCount(*this); }
 
-std::vector<CardPileView*> AcesUp::winAnimationPiles() {
-  if (!discardPile) return {};
-  return {discardPile};
-}
+std::vector<CardPileView*> AcesUp::winAnimationPiles() { return pyramidfamily::discardPileAlone(*this); }
 
 bool AcesUp::undoSpecialEntry() {
   if (!stockPile || undoList->sourceView() != stockPile) return false;

@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "cards/CardUndo.h"
+#include "games/pyramid/PyramidFamily.h"
 #include "games/shared/StockWaste.h"
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"
@@ -34,27 +35,18 @@ void GolfGame::setWasteOffsets() {
   if (discardPile) discardPile->setOffsetX(Card::getCardSize() != CardSizeSmall ? 15 : 10, 0);
 }
 
-void GolfGame::setStockOffsets() {
-  if (!stockPile) return;
-  // The size the window was laid out for.
-  if (Card::getCardSize() != CardSizeSmall)
-    stockPile->setOffsetX(1.0f, 0.5f);
-  else
-    stockPile->setOffsetX(0.5f, 0.25f);
-}
-
-void GolfGame::didRestoreGame() { setStockOffsets(); }
+void GolfGame::didRestoreGame() { pyramidfamily::setStockOffsets(stockPile); }
 
 void GolfGame::deal(bool newDeal, bool firstDeal) {
   BusyScope busy(this);
   quietDeal_ = firstDeal;
-  if (stockPile) stockPile->setOffsetX(0.25f, 0.1f);
+  pyramidfamily::setDealingStockOffsets(stockPile);
   GameWindowController::deal(newDeal, firstDeal);
 }
 
 void GolfGame::didDeal(bool newDeal) {
   (void)newDeal;
-  setStockOffsets();
+  pyramidfamily::setStockOffsets(stockPile);
 }
 
 void GolfGame::openingMove() {
@@ -159,12 +151,9 @@ void GolfGame::animateCard(const CardPtr& card, CardPileView* from, CardPileView
 // ---------------------------------------------------------------------------
 // Score, win, undo
 
-int GolfGame::scoreCount() { return discardPile ? discardPile->cardPile()->cardCount() : 0; }
+int GolfGame::scoreCount() { return pyramidfamily::discardCount(*this); }
 
-std::vector<CardPileView*> GolfGame::winAnimationPiles() {
-  if (!discardPile) return {};
-  return {discardPile};
-}
+std::vector<CardPileView*> GolfGame::winAnimationPiles() { return pyramidfamily::discardPileAlone(*this); }
 
 void GolfGame::undoMove(QObject* sender) {
   (void)sender;

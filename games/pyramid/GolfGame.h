@@ -75,7 +75,6 @@ class GolfGame : public GameWindowController {
   virtual double flightDuration() const = 0;
   // The waste's fan step by the card size in use.
   void setWasteOffsets();
-  void setStockOffsets();
 
  private:
   bool quietDeal_ = false;

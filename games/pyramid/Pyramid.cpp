@@ -5,6 +5,7 @@
 #include "cards/CardUndo.h"
 #include "framework/SavedGameFile.h"
 #include "games/pyramid/PyramidBlock.h"
+#include "games/pyramid/PyramidFamily.h"
 #include "games/shared/StockWaste.h"
 #include "platform/Strings.h"
 #include "settings/Preferences.h"
@@ -70,21 +71,12 @@ void Pyramid::allocateMemory() {
   if (stockPile) stockPile->setShowRecycle(false);
 }
 
-void Pyramid::setStockOffsets() {
-  if (!stockPile) return;
-  // The size the window was laid out for.
-  if (Card::getCardSize() != CardSizeSmall)
-    stockPile->setOffsetX(1.0f, 0.5f);
-  else
-    stockPile->setOffsetX(0.5f, 0.25f);
-}
-
-void Pyramid::didRestoreGame() { setStockOffsets(); }
+void Pyramid::didRestoreGame() { pyramidfamily::setStockOffsets(stockPile); }
 
 void Pyramid::deal(bool newDeal, bool firstDeal) {
   BusyScope busy(this);
   quietDeal_ = firstDeal;
-  if (stockPile) stockPile->setOffsetX(0.25f, 0.1f);
+  pyramidfamily::setDealingStockOffsets(stockPile);
   PyramidPairGame::deal(newDeal, firstDeal);
 }
 
@@ -92,7 +84,7 @@ void Pyramid::dealCards(bool animate) { pyramid::deal(*this, pyramidPile, animat
 
 void Pyramid::didDeal(bool newDeal) {
   (void)newDeal;
-  setStockOffsets();
+  pyramidfamily::setStockOffsets(stockPile);
   if (stockPile) stockPile->setShowRecycle(true);
   passCount = 1;
 }

@@ -71,6 +71,5 @@ class Pyramid : public PyramidPairGame {
   std::vector<CardPileView*> smartDragPiles() override;
 
  private:
-  void setStockOffsets();
   bool quietDeal_ = false;
 };

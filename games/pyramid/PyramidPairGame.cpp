@@ -4,6 +4,7 @@
 
 #include "cards/CardUndo.h"
 #include "games/pyramid/PyramidBlock.h"
+#include "games/pyramid/PyramidFamily.h"
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"
 #include "views/BackgroundView.h"
@@ -187,12 +188,9 @@ void PyramidPairGame::acceptPile(CardPile* pile, CardPileView* in) {
 // ---------------------------------------------------------------------------
 // Score, win, undo, saved game
 
-int PyramidPairGame::scoreCount() { return discardPile ? discardPile->cardPile()->cardCount() : 0; }
+int PyramidPairGame::scoreCount() { return pyramidfamily::discardCount(*this); }
 
-std::vector<CardPileView*> PyramidPairGame::winAnimationPiles() {
-  if (!discardPile) return {};
-  return {discardPile};
-}
+std::vector<CardPileView*> PyramidPairGame::winAnimationPiles() { return pyramidfamily::discardPileAlone(*this); }
 
 void PyramidPairGame::undoSelectedEntry() {
   UndoPileView* source = undoList->sourceView();

@@ -1,0 +1,30 @@
+#include "games/pyramid/PyramidFamily.h"
+
+#include "cards/Card.h"
+#include "framework/GameWindowController.h"
+#include "views/CardPileView.h"
+
+namespace pyramidfamily {
+
+void setDealingStockOffsets(CardPileView* stock) {
+  if (stock) stock->setOffsetX(0.25f, 0.1f);
+}
+
+void setStockOffsets(CardPileView* stock) {
+  if (!stock) return;
+  if (Card::getCardSize() != CardSizeSmall)
+    stock->setOffsetX(1.0f, 0.5f);
+  else
+    stock->setOffsetX(0.5f, 0.25f);
+}
+
+int discardCount(const GameWindowController& game) {
+  return game.discardPile ? game.discardPile->cardPile()->cardCount() : 0;
+}
+
+std::vector<CardPileView*> discardPileAlone(const GameWindowController& game) {
+  if (!game.discardPile) return {};
+  return {game.discardPile};
+}
+
+}  // namespace pyramidfamily
