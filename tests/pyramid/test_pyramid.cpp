@@ -332,3 +332,20 @@ TEST_F(PyramidGameTest, ARecycleOfThePlayCardAloneStillUsesAPass) {
   EXPECT_EQ(game->passCount, 1);
 }
 
+
+TEST_F(PyramidGameTest, AKingFliesToTheDiscardPile) {
+  auto* game = openGame<Pyramid>();
+  ASSERT_NE(game, nullptr);
+  arrange(game, {{"pyramid", pyramidSlots({{24, "KC"}})}});
+  game->flights.clear();
+  const QRectF from = game->pyramidPile->frame();
+  const CardPtr king = cardNamed(game, "KC");
+  const QPointF drawnAt(from.x() + king->left(), from.y() + king->top());
+  click(game, "pyramid", "KC");
+  ASSERT_EQ(game->flights.size(), 1u);
+  const Flight& f = game->flights[0];
+  EXPECT_EQ(f.start.topLeft(), drawnAt) << "from where the pyramid last drew it";
+  EXPECT_EQ(f.end, game->discardPile->frame().topLeft()) << "to the discard pile's origin";
+  EXPECT_DOUBLE_EQ(f.duration, CardPileView::duration());
+  EXPECT_FALSE(CardPileView::isMouseDisabled()) << "the mouse is back on after the flight";
+}
