@@ -11,7 +11,8 @@
 
 #include "cards/DeckGenerators.h"
 #include "framework/GameRegistry.h"
-#include "games/AllGames.h"
+#include "games/freecell/FortyThievesGames.h"
+#include "games/spider/IndianPatienceGames.h"
 #include "tests/fortythieves/ThievesFixture.h"
 #include "views/BackgroundView.h"
 #include "views/CardPileView.h"
@@ -236,7 +237,8 @@ TEST_F(Deals, BothLayoutsOpenAndAreSound) {
 }
 
 TEST_F(Deals, TheGameListOpensEachGame) {
-  registerAllGames();
+  registerFortyThievesGames();
+  registerIndianPatienceGames();
   for (const char* name : {"Forty Thieves", "Beleaguered Castle", "Baker's Dozen", "Flower Garden", "Indian Patience"}) {
     const int row = GameRegistry::rowOfName(name);
     ASSERT_GE(row, 0) << name;

@@ -302,6 +302,21 @@ TEST_F(BouquetBlock, EveryValueOutOfRangeFailsTheRestore) {
     SavedGameFile::remove("Flower Garden");
   }
 
+  // Places inside the bouquet but out of order are renumbered before any
+  // undo inserts by them.
+  {
+    ASSERT_TRUE(SavedGameFile::save("Flower Garden", joined(with({{card0 + 2, "1"}, {card1 + 2, "0"}}))));
+    auto* renumbered = open<FlowerGarden>();
+    ASSERT_NE(renumbered, nullptr);
+    EXPECT_TRUE(SavedGameFile::exists("Flower Garden"));
+    EXPECT_EQ(table(renumbered), restoredTable);
+    for (int i = 0; i < renumbered->reservePileView->cardPile()->cardCount(); ++i)
+      EXPECT_EQ(renumbered->reservePileView->cardPile()->cardAtIndex(i)->pos(), i);
+    renumbered->window()->close();
+    runPending();
+    flushDeletes();
+  }
+
   // The good file restores, its history finds the bouquet by its tag, and
   // undo puts each card back at its place.
   ASSERT_TRUE(SavedGameFile::save("Flower Garden", joined(good)));
