@@ -68,7 +68,16 @@ void expectTable(GameWindowController* game, const Expected& expected) {
   }
 }
 
-class Deals : public ThievesTest {};
+// The game number of the first deal comes from the C library's generator:
+// seeded here, every run deals the same number.
+class Deals : public ThievesTest {
+ protected:
+  void SetUp() override {
+    ThievesTest::SetUp();
+    CardPile::initialize();
+    srandom(20);
+  }
+};
 
 }  // namespace
 
@@ -200,15 +209,26 @@ TEST_F(Deals, IndianPatienceDealsThreeRowsTheFirstFaceDownAndProtected) {
   expectTable(game, want);
 }
 
-TEST_F(Deals, AnAnimatedNewDealFliesEveryCardFromTheStock) {
-  auto* game = open<Recording<FortyThieves>>();
-  ASSERT_NE(game, nullptr);
-  game->destinations.clear();
-  game->newGameButton->trigger();
-  EXPECT_EQ(game->destinations.size(), 40u);
-  game->destinations.clear();
-  game->redealButton->trigger();
-  EXPECT_TRUE(game->destinations.empty()) << "a Restart flies nothing";
+// An animated new deal flies every dealt card from the stock (Beleaguered
+// Castle's Aces go straight to the foundations, and of the bouquet only its
+// last card flies); a Restart flies none.
+TEST_F(Deals, AnAnimatedNewDealFliesTheDealtCardsFromTheStock) {
+  auto check = [this](auto* game, std::size_t flights) {
+    ASSERT_NE(game, nullptr);
+    SCOPED_TRACE(game->gameName.toStdString());
+    game->destinations.clear();
+    game->newGameButton->trigger();
+    EXPECT_EQ(game->destinations.size(), flights);
+    EXPECT_EQ(cardsOnTable(game).size(), static_cast<std::size_t>(game->winningScore));
+    game->destinations.clear();
+    game->redealButton->trigger();
+    EXPECT_TRUE(game->destinations.empty()) << "a Restart flies nothing";
+  };
+  check(open<Recording<FortyThieves>>(), 40);
+  check(open<Recording<BeleagueredCastle>>(), 48);
+  check(open<Recording<BakersDozen>>(), 52);
+  check(open<Recording<FlowerGarden>>(), 37);
+  check(open<Recording<IndianPatience>>(), 30);
 }
 
 // Both layouts of every game open, hold their piles without overlaps, and
