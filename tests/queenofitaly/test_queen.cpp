@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QLabel>
 #include <algorithm>
+#include <array>
 #include <map>
 #include <sstream>
 
@@ -13,6 +14,7 @@
 #include "games/queenofitaly/QueenofItaly.h"
 #include "settings/Preferences.h"
 #include "tests/queenofitaly/QueenTestSupport.h"
+#include "tests/support/Solver.h"
 #include "views/BackgroundView.h"
 #include "views/CardPileView.h"
 
@@ -456,4 +458,199 @@ TEST_F(QueenTest, DamagedSavedGamesAreRefused) {
   ASSERT_NE(reopened, nullptr);
   EXPECT_TRUE(SavedGameFile::exists("Queen of Italy"));
   EXPECT_TRUE(reopened->foundationSelected);
+}
+
+// ---------------------------------------------------------------------------
+// A whole deal won with the solver's moves
+
+namespace {
+
+// The solver's view of Queen of Italy once the base is chosen: cards as
+// suit * 13 + value; foundations as (suit, top value, count), -1 suit for an
+// empty one.
+struct QueenRules {
+  enum Kind : char { Home = 'H', Pile = 'T', Stock = 'S' };
+  struct Move {
+    Kind kind;
+    int from;  // 0-8 tableau, 9 waste, 10 reserve
+    int to;
+  };
+  struct State {
+    std::vector<int> stock, waste, reserve;
+    std::array<std::vector<int>, 9> piles;
+    std::array<int, 8> suit{}, top{}, count{};
+    bool recycled = false;
+  };
+  int base = 0;
+
+  static int value(int c) { return c % 13; }
+  static int suitOf(int c) { return c / 13; }
+  static bool red(int c) { return suitOf(c) == 1 || suitOf(c) == 2; }
+  const std::vector<int>& source(const State& s, int from) const {
+    return from < 9 ? s.piles[static_cast<std::size_t>(from)] : (from == 9 ? s.waste : s.reserve);
+  }
+  int home(const State& s, int c) const {
+    for (int f = 0; f < 8; ++f) {
+      const auto i = static_cast<std::size_t>(f);
+      if (value(c) == base) {
+        if (s.count[i] == 0) return f;
+      } else if (s.count[i] > 0 && s.count[i] < 13 && s.suit[i] == suitOf(c) && (s.top[i] + 1) % 13 == value(c)) {
+        return f;
+      }
+    }
+    return -1;
+  }
+  std::vector<Move> moves(const State& s) const {
+    std::vector<Move> out;
+    for (int from : {10, 9, 0, 1, 2, 3, 4, 5, 6, 7, 8}) {
+      const auto& pile = source(s, from);
+      // A card that can go home goes: the search tries nothing else then.
+      if (!pile.empty() && home(s, pile.back()) >= 0) return {{Home, from, -1}};
+    }
+    const bool bare = s.stock.empty() && s.waste.empty();
+    for (int from : {10, 9, 0, 1, 2, 3, 4, 5, 6, 7, 8}) {
+      const auto& pile = source(s, from);
+      if (pile.empty() || (from == 10 && !bare)) continue;
+      const int c = pile.back();
+      bool emptyTried = false;
+      for (int to = 0; to < 9; ++to) {
+        if (to == from) continue;
+        const auto& dest = s.piles[static_cast<std::size_t>(to)];
+        if (dest.empty()) {
+          // One empty pile is as good as another; a lone card gains nothing.
+          if (emptyTried || (from < 9 && pile.size() == 1)) continue;
+          emptyTried = true;
+          out.push_back({Pile, from, to});
+        } else if (red(c) != red(dest.back()) && (value(c) + 1) % 13 == value(dest.back())) {
+          out.push_back({Pile, from, to});
+        }
+      }
+    }
+    if ((!s.stock.empty() && (!s.recycled || s.waste.empty())) || (s.stock.empty() && !s.recycled))
+      out.push_back({Stock, -1, -1});
+    return out;
+  }
+  State apply(const State& s, const Move& m) const {
+    State n = s;
+    auto take = [&n](int from) -> std::vector<int>& {
+      return from < 9 ? n.piles[static_cast<std::size_t>(from)] : (from == 9 ? n.waste : n.reserve);
+    };
+    if (m.kind == Home) {
+      auto& pile = take(m.from);
+      const int c = pile.back();
+      const auto f = static_cast<std::size_t>(home(n, c));
+      pile.pop_back();
+      n.suit[f] = suitOf(c);
+      n.top[f] = value(c);
+      n.count[f] += 1;
+    } else if (m.kind == Pile) {
+      auto& pile = take(m.from);
+      n.piles[static_cast<std::size_t>(m.to)].push_back(pile.back());
+      pile.pop_back();
+    } else {
+      if (n.stock.empty() && !n.recycled) {
+        n.stock.assign(n.waste.rbegin(), n.waste.rend());
+        n.waste.clear();
+        n.recycled = true;
+      }
+      if (!n.stock.empty() && (!n.recycled || n.waste.empty())) {
+        n.waste.push_back(n.stock.back());
+        n.stock.pop_back();
+      }
+    }
+    return n;
+  }
+  bool won(const State& s) const {
+    int total = 0;
+    for (int c : s.count) total += c;
+    return total == 104;
+  }
+  std::string key(const State& s) const {
+    std::string k;
+    auto add = [&k](const std::vector<int>& cards) {
+      for (int c : cards) k += static_cast<char>(c + 1);
+      k += '|';
+    };
+    add(s.stock);
+    add(s.waste);
+    add(s.reserve);
+    for (const auto& p : s.piles) add(p);
+    for (int f = 0; f < 8; ++f) k += static_cast<char>(s.count[static_cast<std::size_t>(f)] * 4 + s.suit[static_cast<std::size_t>(f)] + 1);
+    k += s.recycled ? '1' : '0';
+    return k;
+  }
+};
+
+QueenRules::State queenState(QueenofItaly* game) {
+  auto cards = [](CardPileView* view) {
+    std::vector<int> out;
+    for (const CardPtr& c : view->cardPile()->cards()) out.push_back(c->suit() * 13 + c->value());
+    return out;
+  };
+  QueenRules::State s;
+  s.stock = cards(game->stockPile);
+  s.waste = cards(game->discardPile);
+  s.reserve = cards(game->reservePile);
+  for (std::size_t i = 0; i < 9; ++i) s.piles[i] = cards(game->tableau[i]);
+  for (std::size_t f = 0; f < 8; ++f) {
+    const std::vector<int> home = cards(game->foundation[f]);
+    s.count[f] = static_cast<int>(home.size());
+    s.suit[f] = home.empty() ? 0 : home.back() / 13;
+    s.top[f] = home.empty() ? 0 : home.back() % 13;
+  }
+  s.recycled = game->haveRecycled;
+  return s;
+}
+
+}  // namespace
+
+TEST_F(QueenTest, AWholeDealWonWithTheMouse) {
+  prefs->setDoAnimation(false);
+  QueenofItaly* game = openGame();
+  ASSERT_NE(game, nullptr);
+  // A candidate is a deal number and the pile whose card is chosen as the
+  // base: number * 4 + pile.
+  QueenRules rules;
+  auto choose = [this, game, &rules](int candidate) {
+    dealNumber(game, candidate / 4);
+    CardPileView* chosen = game->tableau[static_cast<std::size_t>(candidate % 4)];
+    click(chosen, chosen->cardPile()->topCard());
+    rules.base = game->baseValue;
+    return queenState(game);
+  };
+  std::vector<QueenRules::Move> moves;
+  int found = -1;
+  for (int candidate = 4; candidate < 4 + 4 * 40 && found < 0; ++candidate) {
+    QueenRules::State start = choose(candidate);
+    gametest::Solver<QueenRules> solver(rules, 1500);
+    gametest::SearchResult result;
+    moves = solver.solve(start, &result);
+    if (result.solved) found = candidate;
+  }
+  ASSERT_GE(found, 0) << "no winnable deal found";
+  RecordProperty("WonDeal", found);
+  SCOPED_TRACE(found);
+  choose(found);
+  QueenRules::State model = queenState(game);
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    ASSERT_FALSE(game->isWon);
+    const QueenRules::Move& m = moves[i];
+    CardPileView* from = m.from < 0 ? nullptr : (m.from < 9 ? game->tableau[static_cast<std::size_t>(m.from)]
+                                                            : (m.from == 9 ? game->discardPile : game->reservePile));
+    if (m.kind == QueenRules::Home)
+      doubleClick(from, from->cardPile()->topCard());
+    else if (m.kind == QueenRules::Pile)
+      drag(from, from->cardPile()->topCard(), game->tableau[static_cast<std::size_t>(m.to)]);
+    else
+      clickStock(game);
+    layOut(game);
+    model = rules.apply(model, m);
+    ASSERT_EQ(rules.key(queenState(game)), rules.key(model)) << "move " << i;
+  }
+  EXPECT_TRUE(game->isWon);
+  EXPECT_EQ(game->totalCount, 104);
+  EXPECT_EQ(stats("Queen of Italy").gamesWon, 1);
+  EXPECT_FALSE(SavedGameFile::exists("Queen of Italy"));
+  EXPECT_FALSE(game->stockPile->showRecycle());
+  EXPECT_TRUE(game->backgroundView->isWinAnimationRunning());
 }
