@@ -1,0 +1,198 @@
+#!/usr/bin/env python3
+"""What the end-to-end tests of Cardolino! share: the X server (Xvfb, one
+per run through -displayfd), xdotool's real mouse and keys, one start of the
+program with its output in a log file, waits, and the settings file reader.
+"""
+
+import os
+import re
+import select
+import subprocess
+import time
+
+SCREEN = "1920x1200x24"
+WINDOW_TIMEOUT = 60.0  # seconds; the sanitizer build starts slowly under load
+EXIT_TIMEOUT = 60.0
+# The menu bar and the toolbar above the card table. Every aim lands well
+# inside a card or a pile, so a few pixels either way do not matter.
+TABLE_TOP = 48
+SANITIZER_ERRORS = re.compile(r"ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: UndefinedBehaviorSanitizer")
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+# ---------------------------------------------------------------------------
+# The X server and the input tool
+
+
+class Display:
+    def __init__(self, workdir, screen=SCREEN):
+        read_end, write_end = os.pipe()
+        log = open(os.path.join(workdir, "xvfb.log"), "wb")
+        # -displayfd picks a free display number itself, so parallel runs
+        # never race for one.
+        self.proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=log, stderr=log)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 30
+        while not number.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            ready, _, _ = select.select([read_end], [], [], max(0.0, left))
+            if not ready:
+                self.close()
+                raise Failure("Xvfb did not start within 30 s")
+            chunk = os.read(read_end, 64)
+            if not chunk:
+                self.close()
+                raise Failure("Xvfb ended at start")
+            number += chunk
+        os.close(read_end)
+        self.name = ":" + number.decode().strip()
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+
+
+class X:
+    def __init__(self, display):
+        self.env = dict(os.environ, DISPLAY=display)
+
+    def run(self, *args, check_rc=True):
+        result = subprocess.run(["xdotool", *map(str, args)], env=self.env, capture_output=True, text=True, timeout=30)
+        if check_rc and result.returncode != 0:
+            raise Failure("xdotool %s failed: %s" % (" ".join(map(str, args)), result.stderr.strip()))
+        return result.stdout
+
+    def visible(self, pattern, field="--name"):
+        out = self.run("search", "--onlyvisible", field, pattern, check_rc=False)
+        return [int(w) for w in out.split()]
+
+    def is_viewable(self, window):
+        result = subprocess.run(["xwininfo", "-id", str(window)], env=self.env, capture_output=True, text=True,
+                                timeout=30)
+        return result.returncode == 0 and "IsViewable" in result.stdout
+
+    def geometry(self, window):
+        values = {}
+        for line in self.run("getwindowgeometry", "--shell", window).splitlines():
+            key, _, value = line.partition("=")
+            values[key] = int(value)
+        return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
+
+    def focus(self, window):
+        self.run("windowfocus", "--sync", window)
+
+    def keys(self, *names):
+        self.run("key", "--clearmodifiers", "--delay", "30", *names)
+
+    def click(self, x, y):
+        self.run("mousemove", "--sync", x, y)
+        self.run("click", 1)
+
+    def drag(self, start, end, steps=12):
+        self.run("mousemove", "--sync", *start)
+        self.run("mousedown", 1)
+        for i in range(1, steps + 1):
+            x = start[0] + (end[0] - start[0]) * i // steps
+            y = start[1] + (end[1] - start[1]) * i // steps
+            self.run("mousemove", x, y)
+            time.sleep(0.02)
+        self.run("mouseup", 1)
+
+
+# ---------------------------------------------------------------------------
+# The program
+
+
+class Program:
+    """One start of the program, its output kept in a log file."""
+
+    def __init__(self, binary, env, workdir, start_number):
+        self.log_path = os.path.join(workdir, "run%d.log" % start_number)
+        self.log = open(self.log_path, "wb")
+        self.proc = subprocess.Popen([binary], env=env, stdout=self.log, stderr=subprocess.STDOUT,
+                                     stdin=subprocess.DEVNULL)
+
+    def output(self):
+        if not self.log.closed:
+            self.log.flush()
+        with open(self.log_path, "r", errors="replace") as f:
+            return f.read()
+
+    def alive(self):
+        return self.proc.poll() is None
+
+    def wait_exit(self, what):
+        try:
+            rc = self.proc.wait(EXIT_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+            raise Failure("the program did not end within %d s after %s" % (EXIT_TIMEOUT, what))
+        self.log.close()
+        check(rc == 0, "the program ended with status %d after %s" % (rc, what))
+        check(not SANITIZER_ERRORS.search(self.output()), "the sanitizers reported errors")
+
+    def kill(self):
+        if self.alive():
+            self.proc.kill()
+            self.proc.wait()
+
+
+def wait_for(condition, what, program, timeout=WINDOW_TIMEOUT):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if not program.alive():
+            raise Failure("the program ended (status %s) while waiting for %s" % (program.proc.returncode, what))
+        if time.monotonic() > deadline:
+            raise Failure("timed out after %d s waiting for %s" % (timeout, what))
+        time.sleep(0.02)
+
+
+def wait_window(x, program, pattern, what):
+    return wait_for(lambda: (x.visible(pattern) or [None])[0], what, program)
+
+
+def dismiss_tip(x, program):
+    tip = wait_window(x, program, r"^Tip of the Day", "the tip of the day")
+    x.focus(tip)
+    x.keys("Escape")
+    wait_for(lambda: not x.is_viewable(tip), "the tip of the day to close", program)
+
+
+# ---------------------------------------------------------------------------
+# Files the program writes
+
+
+def read_ini(path):
+    sections = {}
+    current = None
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.strip()
+            if line.startswith("[") and line.endswith("]"):
+                current = sections.setdefault(line[1:-1], {})
+            elif "=" in line and current is not None:
+                key, _, value = line.partition("=")
+                current[key.strip()] = value.strip()
+    return sections
