@@ -200,14 +200,18 @@ std::vector<std::string> snapshot(GameWindowController* game) {
   return lines;
 }
 
-void arrange(GameWindowController* game, const Layout& layout, std::vector<CardPtr>& spare, bool hintText) {
+namespace {
+
+void arrangeTable(GameWindowController* game, const Layout& layout, std::vector<CardPtr>& spare, bool hintText,
+                  bool makeCopies) {
   std::vector<CardPtr> cards = spare;
   spare.clear();
   for (CardPileView* v : allViews(game)) {
     for (const CardPtr& card : v->cardPile()->cards()) cards.push_back(card);
     v->cardPile()->empty();
   }
-  auto take = [&cards](const ParsedCode& p) -> CardPtr {
+  int nextTag = 1000;
+  auto take = [&cards, &nextTag, makeCopies](const ParsedCode& p) -> CardPtr {
     for (auto it = cards.begin(); it != cards.end(); ++it) {
       if ((*it)->suit() == p.suit && (*it)->value() == p.value) {
         CardPtr card = *it;
@@ -215,7 +219,7 @@ void arrange(GameWindowController* game, const Layout& layout, std::vector<CardP
         return card;
       }
     }
-    return nullptr;
+    return makeCopies ? Card::initSuit(p.suit, p.value, p.faceUp, nextTag++) : nullptr;
   };
   for (const auto& [name, pile] : layout) {
     CardPileView* v = view(game, name);
@@ -248,6 +252,28 @@ void arrange(GameWindowController* game, const Layout& layout, std::vector<CardP
   }
 }
 
+}  // namespace
+
+void arrange(GameWindowController* game, const Layout& layout, std::vector<CardPtr>& spare, bool hintText) {
+  arrangeTable(game, layout, spare, hintText, false);
+}
+
+void arrangeWithCopies(GameWindowController* game, const Layout& layout, std::vector<CardPtr>& spare,
+                       bool hintText) {
+  arrangeTable(game, layout, spare, hintText, true);
+}
+
+CardPtr cardOn(const CardPileView* view, const std::string& wanted) {
+  const ParsedCode p = parseCode(wanted);
+  const auto& cards = view->cardPile()->cards();
+  for (auto it = cards.rbegin(); it != cards.rend(); ++it) {
+    if ((*it)->suit() == p.suit && (*it)->value() == p.value) return *it;
+  }
+  ADD_FAILURE() << "no card " << wanted << " on " << view->objectName().toStdString() << " (" << describe(view)
+                << ")";
+  return nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // Points and mouse events
 
@@ -265,6 +291,10 @@ QPointF cardCorner(CardPileView* view, const CardPtr& card) {
 QPointF pointOver(CardPileView* view) {
   const QRectF frame = view->frame();
   return QPointF(frame.center().x(), frame.y() + frame.height() - 20);
+}
+
+QPointF cardPoint(CardPileView* view, const CardPtr& card) {
+  return views::convertPoint(cardCorner(view, card), view, view->table());
 }
 
 void TableMouse::send(CardPileView* target, QEvent::Type type, QPointF tablePoint, Qt::MouseButton button,
@@ -307,6 +337,45 @@ void TableMouse::drag(CardPileView* from, QPointF start, QPointF via, QPointF en
   move(from, via);
   move(from, end);
   release(from, end);
+}
+
+void TableMouse::dragCard(CardPileView* from, const CardPtr& card, CardPileView* to) {
+  if (!card) {
+    ADD_FAILURE() << "no card to drag";
+    return;
+  }
+  const QPointF start = cardPoint(from, card);
+  drag(from, start, start + QPointF(3, -3), pointOver(to));
+}
+
+void TableMouse::dragCardTo(CardPileView* from, const CardPtr& card, QPointF tablePoint) {
+  if (!card) {
+    ADD_FAILURE() << "no card to drag";
+    return;
+  }
+  const QPointF start = cardPoint(from, card);
+  drag(from, start, start + QPointF(3, -3), tablePoint);
+}
+
+void TableMouse::clickCard(CardPileView* view, const CardPtr& card) {
+  if (!card) {
+    ADD_FAILURE() << "no card to click";
+    return;
+  }
+  click(view, cardPoint(view, card));
+}
+
+void TableMouse::clickPile(CardPileView* view) {
+  const CardPtr top = view->cardPile()->topCard();
+  click(view, top ? cardPoint(view, top) : view->frame().center());
+}
+
+void TableMouse::doubleClickCard(CardPileView* view, const CardPtr& card, quint64 gapMs, QEvent::Type second) {
+  if (!card) {
+    ADD_FAILURE() << "no card to double-click";
+    return;
+  }
+  doubleClick(view, cardPoint(view, card), gapMs, second);
 }
 
 // ---------------------------------------------------------------------------

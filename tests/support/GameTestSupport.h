@@ -127,6 +127,14 @@ std::vector<std::string> snapshot(GameWindowController* game);
 // put aside in `spare`. No history, no moves, not won; the stock's hint
 // text updated when `hintText` says so.
 void arrange(GameWindowController* game, const Layout& layout, std::vector<CardPtr>& spare, bool hintText = false);
+// The same, for tables no deal of the game could hold (a card twice in a
+// one-deck game): where no free card of a code is left, a new card of that
+// code is made (tags from 1000 up).
+void arrangeWithCopies(GameWindowController* game, const Layout& layout, std::vector<CardPtr>& spare,
+                       bool hintText = false);
+// The topmost card of that code on the view, face up or down ("KH" and "kh"
+// alike); a failure and nullptr when there is none.
+CardPtr cardOn(const CardPileView* view, const std::string& code);
 
 // ---- Points and mouse events ----
 
@@ -138,6 +146,8 @@ void layOut(CardPileView* view);
 QPointF cardCorner(CardPileView* view, const CardPtr& card);
 // A point of the table over the view, near its top.
 QPointF pointOver(CardPileView* view);
+// The card's top-left corner (see cardCorner) in the table's coordinates.
+QPointF cardPoint(CardPileView* view, const CardPtr& card);
 
 // Mouse events sent straight to a pile view at points of the table, stamped
 // on a clock of their own: every press comes a second after what went
@@ -158,6 +168,18 @@ class TableMouse {
   // A press at `start`, the pointer over `via` and then `end`, a release
   // there.
   void drag(CardPileView* from, QPointF start, QPointF via, QPointF end);
+
+  // The same gestures on cards, each pressed at its cardPoint.
+  // Presses the card, moves the pointer a little and then over `to`, and
+  // lets go there (near the top of `to`).
+  void dragCard(CardPileView* from, const CardPtr& card, CardPileView* to);
+  // Presses the card and lets go over `tablePoint`, wherever that is.
+  void dragCardTo(CardPileView* from, const CardPtr& card, QPointF tablePoint);
+  void clickCard(CardPileView* view, const CardPtr& card);
+  // A click on the view's top card, or on its middle when it is empty.
+  void clickPile(CardPileView* view);
+  void doubleClickCard(CardPileView* view, const CardPtr& card, quint64 gapMs = 40,
+                       QEvent::Type second = QEvent::MouseButtonPress);
 
   quint64 now = 1000000;
 };

@@ -10,6 +10,10 @@
 //   State apply(const State&, const Move&) const;
 //   bool won(const State&) const;
 //   std::string key(const State&) const;            // equal for equal positions
+// A line deeper than `maxDepth` moves is given up (the search recurses once a
+// move).
+#include <cstddef>
+#include <limits>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -27,7 +31,8 @@ class Solver {
   using State = typename Rules::State;
   using Move = typename Rules::Move;
 
-  Solver(const Rules& rules, int nodeLimit) : rules_(rules), nodeLimit_(nodeLimit) {}
+  Solver(const Rules& rules, int nodeLimit, std::size_t maxDepth = std::numeric_limits<std::size_t>::max())
+      : rules_(rules), nodeLimit_(nodeLimit), maxDepth_(maxDepth) {}
 
   // The moves that win from `start` (empty and result.solved false when no
   // win was found within the node limit).
@@ -43,7 +48,7 @@ class Solver {
  private:
   bool search(const State& state) {
     if (rules_.won(state)) return true;
-    if (nodes_ >= nodeLimit_) return false;
+    if (nodes_ >= nodeLimit_ || path_.size() >= maxDepth_) return false;
     if (!seen_.insert(rules_.key(state)).second) return false;
     ++nodes_;
     for (const Move& move : rules_.moves(state)) {
@@ -57,6 +62,7 @@ class Solver {
 
   const Rules& rules_;
   int nodeLimit_;
+  std::size_t maxDepth_;
   int nodes_ = 0;
   std::unordered_set<std::string> seen_;
   std::vector<Move> path_;

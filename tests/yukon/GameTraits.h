@@ -24,6 +24,10 @@ struct GameTraits<Yukon> {
   static constexpr int countsForConfirm = 5;
   static constexpr int decks = 1;
   static constexpr BuildRule rule = BuildRule::AlternateColours;
+  // Where the win test starts looking for a deal its solver wins (the
+  // first it wins quickly; the two-deck deals before it take long to give
+  // up on).
+  static constexpr unsigned firstSeed = 1;
   static std::vector<int> pileSizes() { return {1, 6, 7, 8, 9, 10, 11}; }
 };
 
@@ -44,6 +48,7 @@ struct GameTraits<DoubleYukon> {
   static constexpr int countsForConfirm = 8;
   static constexpr int decks = 2;
   static constexpr BuildRule rule = BuildRule::AlternateColours;
+  static constexpr unsigned firstSeed = 5;
   static std::vector<int> pileSizes() { return {5, 7, 8, 9, 10, 11, 12, 13, 14, 15}; }
 };
 

@@ -1,12 +1,12 @@
 #pragma once
 // The fixture of the Yukon family's tests: no waits, no sounds, single-letter
 // keys on, a host that records what the games tell it, tables laid out card
-// by card, real mouse events on the real pile views (offscreen), and a bridge
-// from a game's table to the solver's.
+// by card in the short card notation of tests/support/GameTestSupport.h,
+// real mouse events on the real pile views (offscreen), and a bridge from a
+// game's table to the solver's.
 #include <gtest/gtest.h>
 
 #include <QPointF>
-#include <QStringList>
 #include <string>
 #include <vector>
 
@@ -18,9 +18,12 @@ class CardPileView;
 
 namespace yukontest {
 
-// One pile written card by card, bottom first: "7C", "10H", "KS"; a leading
-// "~" marks a face-down card ("~QD").
-using PileSpec = std::vector<const char*>;
+// One pile in the short card notation, bottom first: "qd 7C TH KS" (a
+// face-down Queen of Diamonds under three face-up cards).
+using PileSpec = std::string;
+
+using gametest::cardOn;
+using gametest::Layout;
 
 class YukonTest : public gametest::GameTest {
  protected:
@@ -39,31 +42,29 @@ class YukonTest : public gametest::GameTest {
 
   // ---- Tables ----
 
-  // Empties every pile and lays out the given cards (missing piles stay
-  // empty); no history, no moves, not won. Card tags count up from 200.
-  static void arrange(GameWindowController* game, const std::vector<PileSpec>& tableau,
-                      const std::vector<PileSpec>& foundations = {});
-  // A pile as its cards' names, bottom first ("~KS 7C 2H").
-  static std::string describe(const CardPileView* view);
-  // The whole table, one line per pile.
-  static QStringList describeTable(const GameWindowController* game);
+  // Empties every pile and lays out the given cards, tableau piles and
+  // foundations in order (missing piles stay empty); no history, no moves,
+  // not won. A card the deal holds no more of (a second Ace of Hearts in
+  // Yukon) is made anew.
+  void arrange(GameWindowController* game, const std::vector<PileSpec>& tableau,
+               const std::vector<PileSpec>& foundations = {});
+  static std::string describe(const CardPileView* view) { return gametest::describe(view); }
+  static Layout describeTable(GameWindowController* game) { return gametest::describeTable(game); }
   // The table as the solver sees it.
   static STable tableOf(const GameWindowController* game);
-  // The card of that name on the view (the first one from the top).
-  static CardPtr cardNamed(const CardPileView* view, const char* name);
 
   // ---- Real mouse events on the pile views ----
 
   // Presses the card, moves the pointer over `dest` and lets go there.
   void dragCard(CardPileView* from, const CardPtr& card, CardPileView* dest);
-  void dragCard(CardPileView* from, const char* card, CardPileView* dest) { dragCard(from, cardNamed(from, card), dest); }
+  void dragCard(CardPileView* from, const char* card, CardPileView* dest) { dragCard(from, cardOn(from, card), dest); }
   // Presses the card, moves the pointer off every pile and lets go.
   void dragToNowhere(CardPileView* from, const CardPtr& card);
   // A press and release on the card.
   void clickCard(CardPileView* view, const CardPtr& card);
   // Two presses in quick succession on the card.
   void doubleClickCard(CardPileView* view, const CardPtr& card);
-  void doubleClickCard(CardPileView* view, const char* card) { doubleClickCard(view, cardNamed(view, card)); }
+  void doubleClickCard(CardPileView* view, const char* card) { doubleClickCard(view, cardOn(view, card)); }
   // Plays one solver move with the mouse: a double click for a foundation
   // move, a drag for a tableau move.
   void playMove(GameWindowController* game, const SMove& move);
@@ -72,10 +73,11 @@ class YukonTest : public gametest::GameTest {
 
   // New Game, dealt with the C library's generator seeded with `seed`.
   static void newGameWithSeed(GameWindowController* game, unsigned seed);
-  // Looks through the deals of seeds 1, 2, ... for one the solver wins and
-  // leaves it on the table; answers its moves (empty when none was found).
+  // Looks through the deals of seeds firstSeed, firstSeed + 1, ... for one
+  // the solver wins and leaves it on the table; answers its moves (empty
+  // when none was found).
   static std::vector<SMove> findWinnableDeal(GameWindowController* game, BuildRule rule, int decks,
-                                             unsigned* seedOut = nullptr);
+                                             unsigned firstSeed, unsigned* seedOut = nullptr);
 
   // New Games with seeds 1, 2, ... until the deal offers `count` moves in
   // a row to playSomeMoves.
@@ -85,8 +87,9 @@ class YukonTest : public gametest::GameTest {
   // of them turned a card.
   int playSomeMoves(GameWindowController* game, BuildRule rule, int decks, int count);
 
+  std::vector<CardPtr> spare;
+
  private:
-  QPointF pointOnCard(CardPileView* view, const CardPtr& card);
   gametest::TableMouse mouse_;
 };
 

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "tests/support/Solver.h"
+
 namespace yukontest {
 
 namespace {
 int colour(const SCard& c) { return (c.suit == 1 || c.suit == 2) ? 1 : 0; }
 }  // namespace
 
-int YukonSolver::foundationFor(const STable& table, const SCard& card) {
+int YukonRules::foundationFor(const STable& table, const SCard& card) {
   for (std::size_t f = 0; f < table.foundation.size(); ++f) {
     const auto& pile = table.foundation[f];
     if (card.value == 0) {
@@ -20,14 +22,14 @@ int YukonSolver::foundationFor(const STable& table, const SCard& card) {
   return -1;
 }
 
-bool YukonSolver::legalOnto(const SCard& moved, const std::vector<SCard>& dest) const {
+bool YukonRules::legalOnto(const SCard& moved, const std::vector<SCard>& dest) const {
   if (dest.empty()) return moved.value == 12;
   const SCard& top = dest.back();
   if (top.value != moved.value + 1) return false;
-  return rule_ == BuildRule::SameSuit ? top.suit == moved.suit : colour(top) != colour(moved);
+  return rule == BuildRule::SameSuit ? top.suit == moved.suit : colour(top) != colour(moved);
 }
 
-void YukonSolver::apply(STable& table, const SMove& move) {
+void YukonRules::play(STable& table, const SMove& move) {
   auto& from = table.tableau[static_cast<std::size_t>(move.from)];
   if (move.toFoundation) {
     const int f = foundationFor(table, from.back());
@@ -41,21 +43,31 @@ void YukonSolver::apply(STable& table, const SMove& move) {
   if (!from.empty()) from.back().up = true;
 }
 
+STable YukonRules::apply(const STable& table, const SMove& move) const {
+  STable next = table;
+  play(next, move);
+  return next;
+}
+
+bool YukonRules::won(const STable& table) const {
+  return std::all_of(table.tableau.begin(), table.tableau.end(), [](const auto& pile) { return pile.empty(); });
+}
+
 // A card is safe to send home when no card it could hold is still in play.
-bool YukonSolver::safeHome(const STable& table, const SCard& card) const {
+bool YukonRules::safeHome(const STable& table, const SCard& card) const {
   if (card.value <= 1) return true;
   int home = 0;
   for (const auto& pile : table.foundation) {
     for (const SCard& c : pile) {
       if (c.value != card.value - 1) continue;
-      if (rule_ == BuildRule::SameSuit ? c.suit == card.suit : colour(c) != colour(card)) ++home;
+      if (rule == BuildRule::SameSuit ? c.suit == card.suit : colour(c) != colour(card)) ++home;
     }
   }
-  const int needed = (rule_ == BuildRule::SameSuit ? 1 : 2) * decks_;
+  const int needed = (rule == BuildRule::SameSuit ? 1 : 2) * decks;
   return home >= needed;
 }
 
-std::string YukonSolver::key(const STable& table) {
+std::string YukonRules::key(const STable& table) const {
   std::vector<std::string> piles;
   for (const auto& pile : table.tableau) {
     std::string s;
@@ -73,7 +85,7 @@ std::string YukonSolver::key(const STable& table) {
   return k;
 }
 
-std::vector<SMove> YukonSolver::movesFor(const STable& table) const {
+std::vector<SMove> YukonRules::moves(const STable& table) const {
   std::vector<SMove> home, reveal, empty, other;
   const int n = static_cast<int>(table.tableau.size());
   for (int i = 0; i < n; ++i) {
@@ -103,7 +115,7 @@ std::vector<SMove> YukonSolver::movesFor(const STable& table) const {
           reveal.push_back(m);
         else if (k == 0)
           empty.push_back(m);
-        else if (!restricted_ || foundationFor(table, pile[static_cast<std::size_t>(k - 1)]) >= 0)
+        else if (!restricted || foundationFor(table, pile[static_cast<std::size_t>(k - 1)]) >= 0)
           other.push_back(m);
       }
     }
@@ -122,37 +134,19 @@ std::vector<SMove> YukonSolver::movesFor(const STable& table) const {
   return all;
 }
 
-bool YukonSolver::search(STable& table, int depth) {
-  bool won = true;
-  for (const auto& pile : table.tableau) won = won && pile.empty();
-  if (won) return true;
-  if (++nodes_ > budget_ || depth > 600) return false;
-  if (!seen_.insert(key(table)).second) return false;
-  for (const SMove& m : movesFor(table)) {
-    STable next = table;
-    apply(next, m);
-    path_.push_back(m);
-    if (search(next, depth + 1)) return true;
-    path_.pop_back();
-    if (nodes_ > budget_) return false;
-  }
-  return false;
-}
-
-std::optional<std::vector<SMove>> YukonSolver::solve(const STable& table, std::size_t nodeBudget) {
-  budget_ = nodeBudget;
-  // First with the moves that lay a card bare, empty a pile or free a card
-  // for the foundations only (the large two-deck tables need that), then
-  // with every move.
+std::vector<SMove> solveYukon(const STable& table, BuildRule rule, int decks, int nodeLimit, bool* solved) {
   for (bool restricted : {true, false}) {
-    restricted_ = restricted;
-    nodes_ = 0;
-    seen_.clear();
-    path_.clear();
-    STable copy = table;
-    if (search(copy, 0)) return path_;
+    const YukonRules rules{rule, decks, restricted};
+    gametest::Solver<YukonRules> solver(rules, nodeLimit, 601);
+    gametest::SearchResult result;
+    std::vector<SMove> moves = solver.solve(table, &result);
+    if (result.solved) {
+      *solved = true;
+      return moves;
+    }
   }
-  return std::nullopt;
+  *solved = false;
+  return {};
 }
 
 }  // namespace yukontest

@@ -1,15 +1,13 @@
 #pragma once
-// A small solver for the Yukon family, used by the tests to find a deal they
-// can win and the moves that win it. It plays by the games' own rules on a
-// plain copy of the table: any face-up tableau card moves with everything
-// above it onto a card one rank higher (of the other colour, or of the same
-// suit in Russian Solitaire) or, a King, onto an empty pile; a tableau top
-// card goes to the first foundation that takes it (an Ace to the first empty
-// one); a face-down card laid bare turns up.
-#include <cstddef>
-#include <optional>
+// The move generator of the Yukon family for the tests' solver core
+// (tests/support/Solver.h), used to find a deal the tests can win and the
+// moves that win it. It plays by the games' own rules on a plain copy of the
+// table: any face-up tableau card moves with everything above it onto a card
+// one rank higher (of the other colour, or of the same suit in Russian
+// Solitaire) or, a King, onto an empty pile; a tableau top card goes to the
+// first foundation that takes it (an Ace to the first empty one); a
+// face-down card laid bare turns up.
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace yukontest {
@@ -38,34 +36,36 @@ struct SMove {
 
 enum class BuildRule { AlternateColours, SameSuit };
 
-class YukonSolver {
- public:
-  YukonSolver(BuildRule rule, int decks) : rule_(rule), decks_(decks) {}
+struct YukonRules {
+  using State = STable;
+  using Move = SMove;
 
-  // The moves that win from `table`, or nothing within `nodeBudget` positions.
-  std::optional<std::vector<SMove>> solve(const STable& table, std::size_t nodeBudget);
+  BuildRule rule = BuildRule::AlternateColours;
+  int decks = 1;
+  // Only the moves that lay a card bare, empty a pile or free a card for
+  // the foundations (the large two-deck tables need that to be solved).
+  bool restricted = false;
+
+  // Every legal move, the promising ones first; a move to the foundations
+  // that can never be wrong comes alone.
+  std::vector<SMove> moves(const STable& table) const;
+  STable apply(const STable& table, const SMove& move) const;
+  bool won(const STable& table) const;
+  std::string key(const STable& table) const;
 
   // The foundation a double click would send the card to, or -1.
   static int foundationFor(const STable& table, const SCard& card);
   bool legalOnto(const SCard& moved, const std::vector<SCard>& dest) const;
-  // Every legal move, the promising ones first.
-  std::vector<SMove> legalMoves(const STable& table) const { return movesFor(table); }
-  // Plays a move on the table (with the flip it causes).
-  static void apply(STable& table, const SMove& move);
+  // Plays a move on the table (with the turn it causes).
+  static void play(STable& table, const SMove& move);
 
  private:
-  bool search(STable& table, int depth);
-  std::vector<SMove> movesFor(const STable& table) const;
   bool safeHome(const STable& table, const SCard& card) const;
-  static std::string key(const STable& table);
-
-  BuildRule rule_;
-  int decks_;
-  std::size_t budget_ = 0;
-  std::size_t nodes_ = 0;
-  bool restricted_ = false;
-  std::unordered_set<std::string> seen_;
-  std::vector<SMove> path_;
 };
+
+// The moves that win from `table`: first with the restricted moves, then
+// with every move, each search within `nodeLimit` positions; empty when
+// neither wins.
+std::vector<SMove> solveYukon(const STable& table, BuildRule rule, int decks, int nodeLimit, bool* solved);
 
 }  // namespace yukontest

@@ -146,7 +146,7 @@ TYPED_TEST(YukonFamily, NewGameFliesEveryCardFromTheHiddenHolder) {
   ASSERT_NE(game, nullptr);
   EXPECT_TRUE(game->flights.empty()) << "the opening deal is quiet";
   const QRectF holder = game->foundation.front()->frame();
-  const QStringList before = TestFixture::describeTable(game);
+  const Layout before = TestFixture::describeTable(game);
   this->prefs->setDoSound(true);
   SoundManager* sounds = SoundManager::sharedManager();
   sounds->clearPlayLogForTesting();
@@ -189,7 +189,7 @@ TYPED_TEST(YukonFamily, RestartAfterPlayDealsTheSameCardsAgain) {
   auto* game = this->openGame();
   ASSERT_NE(game, nullptr);
   TestFixture::dealWithMoves(game, T::rule, T::decks, 3);
-  const QStringList dealt = TestFixture::describeTable(game);
+  const Layout dealt = TestFixture::describeTable(game);
   const int number = game->gameNumber;
   this->playSomeMoves(game, T::rule, T::decks, 3);
   ASSERT_EQ(game->moveCount, 3);

@@ -4,7 +4,6 @@
 // autoplay and its exception after a drag off a foundation, the "a" key.
 #include <QAbstractButton>
 #include <QAction>
-#include <QKeyEvent>
 #include <QLabel>
 
 #include "settings/IniStore.h"
@@ -63,10 +62,7 @@ class YukonMoves : public YukonTest {
     }
   }
 
-  void pressKey(GameWindowController* game, const QString& text) {
-    QKeyEvent event(QEvent::KeyPress, 0, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(game->window(), &event);
-  }
+  static void pressKey(GameWindowController* game, const QString& text) { gametest::pressKey(game, text); }
 
   bool storedAutoplay(const GameWindowController* game) {
     OpenIniFile(host->iniFile());
@@ -80,38 +76,38 @@ class YukonMoves : public YukonTest {
 // colours, whatever lies above the moved card.
 const std::vector<DragCase> kAlternateCases = {
     {"a black 7 with a red 2 and a black Queen above goes onto a red 8",
-     {{"~KS", "7C", "2H", "QS"}, {"8H"}}, {}, "T1", "7C", "T2", true, "KS", "8H 7C 2H QS"},
+     {"ks 7C 2H QS", "8H"}, {}, "T1", "7C", "T2", true, "KS", "8H 7C 2H QS"},
     {"a single top card goes onto the other colour one rank higher",
-     {{"~4D", "9C", "5H"}, {"6C"}}, {}, "T1", "5H", "T2", true, "~4D 9C", "6C 5H"},
-    {"not onto the same colour", {{"~KS", "7C", "2H"}, {"8S"}}, {}, "T1", "7C", "T2", false, "", ""},
-    {"not onto a card two ranks higher", {{"7C"}, {"9H"}}, {}, "T1", "7C", "T2", false, "", ""},
-    {"not onto a card of the same rank", {{"7C"}, {"7H"}}, {}, "T1", "7C", "T2", false, "", ""},
+     {"4d 9C 5H", "6C"}, {}, "T1", "5H", "T2", true, "4d 9C", "6C 5H"},
+    {"not onto the same colour", {"ks 7C 2H", "8S"}, {}, "T1", "7C", "T2", false, "", ""},
+    {"not onto a card two ranks higher", {"7C", "9H"}, {}, "T1", "7C", "T2", false, "", ""},
+    {"not onto a card of the same rank", {"7C", "7H"}, {}, "T1", "7C", "T2", false, "", ""},
     {"a King-led group of any order fills an empty pile",
-     {{"~3C", "KD", "4S", "9S"}}, {}, "T1", "KD", "T2", true, "3C", "KD 4S 9S"},
-    {"no other card fills an empty pile", {{"~3C", "QD", "4S"}}, {}, "T1", "QD", "T2", false, "", ""},
-    {"a face-down card starts no drag", {{"~7D", "~KH", "QS"}}, {}, "T1", "KH", "T2", false, "", ""},
-    {"an Ace goes to an empty foundation", {{"~5C", "AH"}}, {}, "T1", "AH", "F1", true, "5C", "AH"},
-    {"the next card of its suit goes up", {{"2H"}}, {{"AH"}}, "T1", "2H", "F1", true, "", "AH 2H"},
-    {"not a card of another suit", {{"2D"}}, {{"AH"}}, "T1", "2D", "F1", false, "", ""},
-    {"not a card two ranks higher", {{"3H"}}, {{"AH"}}, "T1", "3H", "F1", false, "", ""},
-    {"not a card other than an Ace on an empty foundation", {{"2H"}}, {}, "T1", "2H", "F1", false, "", ""},
-    {"a group of two never goes to a foundation", {{"AH", "2C"}}, {}, "T1", "AH", "F1", false, "", ""},
+     {"3c KD 4S 9S"}, {}, "T1", "KD", "T2", true, "3C", "KD 4S 9S"},
+    {"no other card fills an empty pile", {"3c QD 4S"}, {}, "T1", "QD", "T2", false, "", ""},
+    {"a face-down card starts no drag", {"7d kh QS"}, {}, "T1", "KH", "T2", false, "", ""},
+    {"an Ace goes to an empty foundation", {"5c AH"}, {}, "T1", "AH", "F1", true, "5C", "AH"},
+    {"the next card of its suit goes up", {"2H"}, {"AH"}, "T1", "2H", "F1", true, "", "AH 2H"},
+    {"not a card of another suit", {"2D"}, {"AH"}, "T1", "2D", "F1", false, "", ""},
+    {"not a card two ranks higher", {"3H"}, {"AH"}, "T1", "3H", "F1", false, "", ""},
+    {"not a card other than an Ace on an empty foundation", {"2H"}, {}, "T1", "2H", "F1", false, "", ""},
+    {"a group of two never goes to a foundation", {"AH 2C"}, {}, "T1", "AH", "F1", false, "", ""},
     {"a foundation's top card comes back onto the tableau",
-     {{"3S"}}, {{"AH", "2H"}}, "F1", "2H", "T1", true, "AH", "3S 2H"},
+     {"3S"}, {"AH 2H"}, "F1", "2H", "T1", true, "AH", "3S 2H"},
 };
 
 const std::vector<DragCase> kSameSuitCases = {
-    {"the 6 of Hearts goes onto the 7 of Hearts", {{"~KS", "6H"}, {"7H"}}, {}, "T1", "6H", "T2", true, "KS", "7H 6H"},
-    {"with cards of any order above it", {{"6H", "AS", "KC"}, {"7H"}}, {}, "T1", "6H", "T2", true, "", "7H 6H AS KC"},
-    {"not onto the 7 of Diamonds", {{"6H"}, {"7D"}}, {}, "T1", "6H", "T2", false, "", ""},
-    {"not onto the 7 of Spades", {{"6H"}, {"7S"}}, {}, "T1", "6H", "T2", false, "", ""},
-    {"not onto the 8 of Hearts", {{"6H"}, {"8H"}}, {}, "T1", "6H", "T2", false, "", ""},
+    {"the 6 of Hearts goes onto the 7 of Hearts", {"ks 6H", "7H"}, {}, "T1", "6H", "T2", true, "KS", "7H 6H"},
+    {"with cards of any order above it", {"6H AS KC", "7H"}, {}, "T1", "6H", "T2", true, "", "7H 6H AS KC"},
+    {"not onto the 7 of Diamonds", {"6H", "7D"}, {}, "T1", "6H", "T2", false, "", ""},
+    {"not onto the 7 of Spades", {"6H", "7S"}, {}, "T1", "6H", "T2", false, "", ""},
+    {"not onto the 8 of Hearts", {"6H", "8H"}, {}, "T1", "6H", "T2", false, "", ""},
     {"a King-led group of any suits fills an empty pile",
-     {{"~3C", "KH", "2C", "9D"}}, {}, "T1", "KH", "T2", true, "3C", "KH 2C 9D"},
-    {"no other card fills an empty pile", {{"QH", "2C"}}, {}, "T1", "QH", "T2", false, "", ""},
-    {"the foundations still build in suit", {{"2H"}}, {{"AH"}}, "T1", "2H", "F1", true, "", "AH 2H"},
-    {"a foundation's top card comes back onto its suit", {{"3H"}}, {{"AH", "2H"}}, "F1", "2H", "T1", true, "AH", "3H 2H"},
-    {"but not onto the other colour", {{"3S"}}, {{"AH", "2H"}}, "F1", "2H", "T1", false, "", ""},
+     {"3c KH 2C 9D"}, {}, "T1", "KH", "T2", true, "3C", "KH 2C 9D"},
+    {"no other card fills an empty pile", {"QH 2C"}, {}, "T1", "QH", "T2", false, "", ""},
+    {"the foundations still build in suit", {"2H"}, {"AH"}, "T1", "2H", "F1", true, "", "AH 2H"},
+    {"a foundation's top card comes back onto its suit", {"3H"}, {"AH 2H"}, "F1", "2H", "T1", true, "AH", "3H 2H"},
+    {"but not onto the other colour", {"3S"}, {"AH 2H"}, "F1", "2H", "T1", false, "", ""},
 };
 
 }  // namespace
@@ -127,9 +123,9 @@ TEST_F(YukonMoves, DoubleYukonDrags) {
   ASSERT_NE(game, nullptr);
   runCases(game, kAlternateCases);
   // The last foundation and the last pile take part like the first.
-  runCases(game, {{"an Ace to the eighth foundation", {{"AS"}}, {}, "T1", "AS", "F8", true, "", "AS"},
-                  {"onto the tenth pile", {{"~2C", "9D"}, {}, {}, {}, {}, {}, {}, {}, {}, {"10S"}}, {}, "T1", "9D", "T10",
-                   true, "2C", "10S 9D"}});
+  runCases(game, {{"an Ace to the eighth foundation", {"AS"}, {}, "T1", "AS", "F8", true, "", "AS"},
+                  {"onto the tenth pile", {"2c 9D", {}, {}, {}, {}, {}, {}, {}, {}, "TS"}, {}, "T1", "9D", "T10",
+                   true, "2C", "TS 9D"}});
 }
 
 TEST_F(YukonMoves, RussianSolitaireBuildsInSuit) {
@@ -144,8 +140,8 @@ TEST_F(YukonMoves, RussianSolitaireSmartDragUsesTheSuitRule) {
   ASSERT_NE(game, nullptr);
   // The red 7 of the other red suit comes first, but only the 7 of Hearts
   // takes the 6 of Hearts.
-  arrange(game, {{"6H"}, {"7D"}, {"7H"}});
-  dragToNowhere(game->tableau[0], cardNamed(game->tableau[0], "6H"));
+  arrange(game, {"6H", "7D", "7H"});
+  dragToNowhere(game->tableau[0], cardOn(game->tableau[0], "6H"));
   EXPECT_EQ(describe(game->tableau[1]), "7D");
   EXPECT_EQ(describe(game->tableau[2]), "7H 6H");
 }
@@ -156,7 +152,7 @@ TEST_F(YukonMoves, DoubleClicksSendTopCardsToTheFirstFoundationThatTakesThem) {
   CardPileView* const* T = game->tableau.data();
   CardPileView* const* F = game->foundation.data();
 
-  arrange(game, {{"~9S", "AH"}, {"AC"}, {"2H"}, {"AH", "5C"}}, {});
+  arrange(game, {"9s AH", "AC", "2H", "AH 5C"}, {});
   doubleClickCard(T[0], "AH");
   EXPECT_EQ(describe(F[0]), "AH");
   EXPECT_EQ(describe(T[0]), "9S") << "the bared card turned up";
@@ -176,10 +172,10 @@ TEST_F(YukonMoves, DoubleClicksSendTopCardsToTheFirstFoundationThatTakesThem) {
 
   // An Ace with every foundation taken stays; an Ace alone on a later
   // foundation moves to the first empty one.
-  arrange(game, {{"AS"}}, {{"AC"}, {"AD"}, {"AH"}, {"AC"}});
+  arrange(game, {"AS"}, {"AC", "AD", "AH", "AC"});
   doubleClickCard(T[0], "AS");
   EXPECT_EQ(describe(T[0]), "AS");
-  arrange(game, {}, {{}, {}, {"AH"}});
+  arrange(game, {}, {{}, {}, "AH"});
   doubleClickCard(F[2], "AH");
   EXPECT_EQ(describe(F[0]), "AH");
   EXPECT_EQ(describe(F[2]), "");
@@ -190,7 +186,7 @@ TEST_F(YukonMoves, DoubleYukonFoundationsOfOneSuitGrowApart) {
   ASSERT_NE(game, nullptr);
   CardPileView* const* T = game->tableau.data();
   CardPileView* const* F = game->foundation.data();
-  arrange(game, {{"AH"}, {"AH"}, {"2H"}, {"2H"}, {"3H"}});
+  arrange(game, {"AH", "AH", "2H", "2H", "3H"});
   doubleClickCard(T[0], "AH");
   doubleClickCard(T[1], "AH");
   EXPECT_EQ(describe(F[0]), "AH");
@@ -203,7 +199,7 @@ TEST_F(YukonMoves, DoubleYukonFoundationsOfOneSuitGrowApart) {
 
   // A foundation's top card moves onto the other foundation of its suit
   // that is one rank lower.
-  arrange(game, {}, {{"AH", "2H"}, {"AS"}, {"AH"}});
+  arrange(game, {}, {"AH 2H", "AS", "AH"});
   doubleClickCard(F[0], "2H");
   EXPECT_EQ(describe(F[0]), "AH");
   EXPECT_EQ(describe(F[2]), "AH 2H");
@@ -218,26 +214,26 @@ TEST_F(YukonMoves, SmartDraggingPresetsTheTarget) {
 
   // A lone Ace goes to the first empty foundation, though a 2 of the other
   // colour would take it on the tableau.
-  arrange(game, {{"AH"}, {"2S"}}, {{"AC"}});
-  dragToNowhere(T[0], cardNamed(T[0], "AH"));
+  arrange(game, {"AH", "2S"}, {"AC"});
+  dragToNowhere(T[0], cardOn(T[0], "AH"));
   EXPECT_EQ(describe(F[1]), "AH");
   EXPECT_EQ(describe(T[1]), "2S");
 
   // A card that fits a pile and a foundation goes to the pile.
-  arrange(game, {{"~9C", "2H"}, {}, {"3S"}}, {{"AH"}});
-  dragToNowhere(T[0], cardNamed(T[0], "2H"));
+  arrange(game, {"9c 2H", {}, "3S"}, {"AH"});
+  dragToNowhere(T[0], cardOn(T[0], "2H"));
   EXPECT_EQ(describe(T[2]), "3S 2H");
   EXPECT_EQ(describe(T[0]), "9C");
 
   // A King-led group finds the first empty pile.
-  arrange(game, {{"QD"}, {"~4C", "KH", "5D"}, {}, {}});
-  dragToNowhere(T[1], cardNamed(T[1], "KH"));
+  arrange(game, {"QD", "4c KH 5D", {}, {}});
+  dragToNowhere(T[1], cardOn(T[1], "KH"));
   EXPECT_EQ(describe(T[2]), "KH 5D");
 
   // A card that fits nowhere comes back.
-  arrange(game, {{"~4C", "8H"}, {"8S"}});
-  dragToNowhere(T[0], cardNamed(T[0], "8H"));
-  EXPECT_EQ(describe(T[0]), "~4C 8H");
+  arrange(game, {"4c 8H", "8S"});
+  dragToNowhere(T[0], cardOn(T[0], "8H"));
+  EXPECT_EQ(describe(T[0]), "4c 8H");
   EXPECT_EQ(game->moveCount, 0);
 }
 
@@ -246,20 +242,20 @@ TEST_F(YukonMoves, OneUndoTakesBackTheMoveAndTheTurnItCaused) {
   ASSERT_NE(game, nullptr);
   CardPileView* const* T = game->tableau.data();
   CardPileView* const* F = game->foundation.data();
-  arrange(game, {{"~QS", "~KS", "7C", "2H"}, {"8H"}, {"~4C", "AD"}});
+  arrange(game, {"qs ks 7C 2H", "8H", "4c AD"});
   dragCard(T[0], "7C", T[1]);
-  ASSERT_EQ(describe(T[0]), "~QS KS");
+  ASSERT_EQ(describe(T[0]), "qs KS");
   doubleClickCard(T[2], "AD");
   ASSERT_EQ(describe(T[2]), "4C");
   EXPECT_EQ(game->moveCount, 2);
   EXPECT_EQ(game->undoList->undoIndex(), 4) << "two moves, two turns";
 
   pressKey(game, "z");
-  EXPECT_EQ(describe(T[2]), "~4C AD");
+  EXPECT_EQ(describe(T[2]), "4c AD");
   EXPECT_EQ(describe(F[0]), "");
   EXPECT_EQ(game->moveCount, 1);
   game->undoButton->trigger();
-  EXPECT_EQ(describe(T[0]), "~QS ~KS 7C 2H");
+  EXPECT_EQ(describe(T[0]), "qs ks 7C 2H");
   EXPECT_EQ(describe(T[1]), "8H");
   EXPECT_EQ(game->moveCount, 0);
   EXPECT_FALSE(game->undoList->canUndo());
@@ -278,7 +274,7 @@ TEST_F(YukonMoves, AutoplayChainsAndPausesAfterADragOffAFoundation) {
   EXPECT_TRUE(storedAutoplay(game));
 
   // A move bares an Ace: it goes up, and so does every card that then fits.
-  arrange(game, {{"~2H", "~AH", "9C"}, {"10H"}, {"~5S", "3H"}});
+  arrange(game, {"2h ah 9C", "TH", "5s 3H"});
   dragCard(T[0], "9C", T[1]);
   EXPECT_EQ(describe(F[0]), "AH 2H 3H");
   EXPECT_EQ(describe(T[0]), "");
@@ -287,7 +283,7 @@ TEST_F(YukonMoves, AutoplayChainsAndPausesAfterADragOffAFoundation) {
 
   // A card dragged off a foundation stays down; a double click then moves
   // only its own card.
-  arrange(game, {{"3S"}, {"AD"}, {"~5C", "JD"}, {"QS"}}, {{"AH", "2H"}});
+  arrange(game, {"3S", "AD", "5c JD", "QS"}, {"AH 2H"});
   dragCard(F[0], "2H", T[0]);
   EXPECT_EQ(describe(T[0]), "3S 2H");
   doubleClickCard(T[1], "AD");
@@ -301,7 +297,7 @@ TEST_F(YukonMoves, AutoplayChainsAndPausesAfterADragOffAFoundation) {
   // Off again: nothing goes up by itself.
   game->autoplayButton->click();
   EXPECT_FALSE(storedAutoplay(game));
-  arrange(game, {{"~AC", "9C"}, {"10H"}});
+  arrange(game, {"ac 9C", "TH"});
   dragCard(T[0], "9C", T[1]);
   EXPECT_EQ(describe(T[0]), "AC");
 }
@@ -309,7 +305,7 @@ TEST_F(YukonMoves, AutoplayChainsAndPausesAfterADragOffAFoundation) {
 TEST_F(YukonMoves, TheAKeyTogglesAutoplayUnlessCtrlKeyIsOn) {
   auto* game = open<DoubleYukon>();
   ASSERT_NE(game, nullptr);
-  arrange(game, {{"AS"}});
+  arrange(game, {"AS"});
   prefs->setCommandKey(true);
   pressKey(game, "a");
   EXPECT_FALSE(game->autoPlay);

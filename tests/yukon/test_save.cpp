@@ -18,13 +18,13 @@ TYPED_TEST(YukonFamily, SavedMidGameRestoresAndUndoesBackToTheDeal) {
   auto* game = this->openGame();
   ASSERT_NE(game, nullptr);
   TestFixture::dealWithMoves(game, T::rule, T::decks, 7);
-  const QStringList dealt = TestFixture::describeTable(game);
+  const Layout dealt = TestFixture::describeTable(game);
   const int number = game->gameNumber;
 
   // Six moves by the mouse, laying bare (and so turning) cards where it can.
   const int flips = this->playSomeMoves(game, T::rule, T::decks, 6);
   ASSERT_EQ(game->moveCount, 6);
-  const QStringList middle = TestFixture::describeTable(game);
+  const Layout middle = TestFixture::describeTable(game);
   ASSERT_NE(middle, dealt);
   EXPECT_EQ(game->undoList->undoIndex(), 6 + flips);
 

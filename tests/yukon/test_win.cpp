@@ -25,7 +25,7 @@ TYPED_TEST(YukonFamily, AWholeDealWonWithTheMouse) {
   auto* game = this->openGame();
   ASSERT_NE(game, nullptr);
   unsigned seed = 0;
-  const std::vector<SMove> moves = TestFixture::findWinnableDeal(game, T::rule, T::decks, &seed);
+  const std::vector<SMove> moves = TestFixture::findWinnableDeal(game, T::rule, T::decks, T::firstSeed, &seed);
   ASSERT_FALSE(moves.empty()) << "no winnable deal found";
   SCOPED_TRACE(testing::Message() << "seed " << seed << ", game #" << game->gameNumber);
 
@@ -33,7 +33,7 @@ TYPED_TEST(YukonFamily, AWholeDealWonWithTheMouse) {
   for (std::size_t i = 0; i < moves.size(); ++i) {
     ASSERT_FALSE(game->isWon) << "won before move " << i;
     this->playMove(game, moves[i]);
-    YukonSolver::apply(model, moves[i]);
+    YukonRules::play(model, moves[i]);
     ASSERT_EQ(TestFixture::tableOf(game), model) << "the table differs after move " << i << " of " << moves.size();
     ASSERT_EQ(game->moveCount, static_cast<int>(i + 1));
   }
