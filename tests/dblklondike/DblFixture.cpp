@@ -3,11 +3,11 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QMessageBox>
-#include <cctype>
 #include <cstdlib>
 
 #include "games/klondike/DoubleKlondike.h"
 #include "settings/Preferences.h"
+#include "tests/support/Solver.h"
 #include "views/BackgroundView.h"
 #include "views/CardPileView.h"
 #include "views/ViewGeometry.h"
@@ -51,19 +51,6 @@ solver::State stateOf(Klondike* game) {
   return s;
 }
 
-CardPtr cardOn(const CardPileView* view, const std::string& text) {
-  const auto& cards = view->cardPile()->cards();
-  for (auto it = cards.rbegin(); it != cards.rend(); ++it) {
-    std::string c = code(*it);
-    for (char& ch : c) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    std::string wanted = text;
-    for (char& ch : wanted) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    if (c == wanted) return *it;
-  }
-  ADD_FAILURE() << "no card " << text << " on " << view->objectName().toStdString();
-  return nullptr;
-}
-
 // ---------------------------------------------------------------------------
 // The fixture
 
@@ -103,25 +90,13 @@ bool DblTest::hasSection(const char* section) const {
 // ---------------------------------------------------------------------------
 // Mouse events
 
-QPointF DblTest::pointOnCard(CardPileView* view, const CardPtr& card) {
-  return views::convertPoint(gametest::cardCorner(view, card), view, view->table());
-}
-
 void DblTest::dragCard(CardPileView* from, const CardPtr& card, CardPileView* dest) {
-  ASSERT_TRUE(card);
-  const QPointF start = pointOnCard(from, card);
-  mouse_.drag(from, start, start + QPointF(3, -3), gametest::pointOver(dest));
+  mouse_.dragCard(from, card, dest);
 }
 
-void DblTest::clickView(CardPileView* view) {
-  CardPtr top = view->cardPile()->topCard();
-  mouse_.click(view, top ? pointOnCard(view, top) : view->frame().center());
-}
+void DblTest::clickView(CardPileView* view) { mouse_.clickPile(view); }
 
-void DblTest::doubleClickCard(CardPileView* view, const CardPtr& card) {
-  ASSERT_TRUE(card);
-  mouse_.doubleClick(view, pointOnCard(view, card), 40);
-}
+void DblTest::doubleClickCard(CardPileView* view, const CardPtr& card) { mouse_.doubleClickCard(view, card, 40); }
 
 void DblTest::playMove(Klondike* game, const solver::Move& move, bool dragHome) {
   using solver::Move;
@@ -159,11 +134,14 @@ void DblTest::newGameWithSeed(Klondike* game, unsigned seed) {
 }
 
 std::vector<solver::Move> DblTest::findWinnableDeal(Klondike* game, const solver::Options& options, int tries,
-                                                    long budget) {
-  solver::Solver search(options);
+                                                    int budget) {
+  const solver::Model model(options);
   for (int seed = 1; seed <= tries; ++seed) {
     newGameWithSeed(game, static_cast<unsigned>(seed));
-    if (auto moves = search.solve(stateOf(game), budget)) return *moves;
+    gametest::Solver<solver::Model> search(model, budget, solver::kMaxDepth);
+    gametest::SearchResult result;
+    std::vector<solver::Move> moves = search.solve(stateOf(game), &result);
+    if (result.solved) return moves;
   }
   return {};
 }

@@ -29,8 +29,7 @@ using gametest::view;
 
 // The game's table as the solver's model sees it.
 solver::State stateOf(Klondike* game);
-// The topmost card of that code on the view (face up or not).
-CardPtr cardOn(const CardPileView* view, const std::string& code);
+using gametest::cardOn;
 
 class DblTest : public gametest::GameTest {
  protected:
@@ -66,7 +65,7 @@ class DblTest : public gametest::GameTest {
   // that deal is left on the table and its moves answered (empty when none
   // of `tries` deals was won).
   static std::vector<solver::Move> findWinnableDeal(Klondike* game, const solver::Options& options, int tries,
-                                                    long budget);
+                                                    int budget);
 
   // Whether the settings file has that section at all.
   bool hasSection(const char* section) const;
@@ -74,7 +73,6 @@ class DblTest : public gametest::GameTest {
   std::vector<CardPtr> spare;
 
  private:
-  static QPointF pointOnCard(CardPileView* view, const CardPtr& card);
   gametest::TableMouse mouse_;
 };
 

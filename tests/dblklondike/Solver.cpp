@@ -102,7 +102,7 @@ bool Model::isLegal(const State& s, const Move& m) const {
   return false;
 }
 
-void Model::apply(State& s, const Move& m) const {
+void Model::play(State& s, const Move& m) const {
   auto home = [&s](Card c, int f) {
     s.foundations[f].suit = suitOf(c);
     s.foundations[f].count += 1;
@@ -242,11 +242,9 @@ std::vector<Move> Model::moves(const State& s) const {
   return list;
 }
 
-namespace {
-
 // Positions that differ only in the recycles made are one position when the
 // recycles are unlimited.
-std::uint64_t hashOf(const State& s, bool countPasses) {
+std::string Model::key(const State& s) const {
   std::uint64_t h = 1469598103934665603ull;
   auto mix = [&h](std::uint64_t v) {
     h ^= v;
@@ -257,38 +255,12 @@ std::uint64_t hashOf(const State& s, bool countPasses) {
   for (Card c : s.waste) mix(c);
   mix(201);
   for (const Column& column : s.tableau) {
-    mix(202 + column.faceDown);
+    mix(202 + static_cast<std::uint64_t>(column.faceDown));
     for (Card c : column.cards) mix(c);
   }
-  for (const Foundation& f : s.foundations) mix(static_cast<std::uint64_t>(f.suit + 1) * 32 + f.count);
-  if (countPasses) mix(static_cast<std::uint64_t>(s.passes));
-  return h;
-}
-
-}  // namespace
-
-std::optional<std::vector<Move>> Solver::solve(const State& s, long nodeBudget) {
-  budget_ = nodeBudget;
-  nodes_ = 0;
-  visited_.clear();
-  path_.clear();
-  if (search(s)) return path_;
-  return std::nullopt;
-}
-
-bool Solver::search(const State& s) {
-  if (model_.isWon(s)) return true;
-  if (++nodes_ > budget_ || path_.size() >= kMaxDepth) return false;
-  if (!visited_.insert(hashOf(s, model_.countsPasses())).second) return false;
-  for (const Move& m : model_.moves(s)) {
-    State next = s;
-    model_.apply(next, m);
-    path_.push_back(m);
-    if (search(next)) return true;
-    path_.pop_back();
-    if (nodes_ > budget_) return false;
-  }
-  return false;
+  for (const Foundation& f : s.foundations) mix(static_cast<std::uint64_t>(f.suit + 1) * 32 + static_cast<std::uint64_t>(f.count));
+  if (options_.recycleLimit >= 0) mix(static_cast<std::uint64_t>(s.passes));
+  return std::string(reinterpret_cast<const char*>(&h), sizeof h);
 }
 
 }  // namespace solver

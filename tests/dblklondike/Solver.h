@@ -1,19 +1,17 @@
 #pragma once
-// A small patience solver for the tests: a model of a Klondike-style table
-// (stock, waste, tableau columns with face-down cards at their bottom,
-// foundations built up in suit from the Ace), its moves under Double
-// Klondike's or Australian Patience's rules, and a depth-first search with a
-// node budget that finds a winning sequence of moves for a deal.
+// The move generator of Double Klondike and Australian Patience for the
+// tests' solver core (tests/support/Solver.h): a model of a Klondike-style
+// table (stock, waste, tableau columns with face-down cards at their bottom,
+// foundations built up in suit from the Ace) and its moves under either
+// game's rules.
 //
-// The tests deal a game, read its table into a State, let the solver find a
-// win, then play each move with the mouse on the game's pile views and
-// compare the game's table with the state the model expects after it.
+// The tests deal a game, read its table into a State, let the solver core
+// find a win, then play each move with the mouse on the game's pile views
+// and compare the game's table with the state the model expects after it.
 //
 // No Qt here: the model is plain numbers.
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace solver {
@@ -76,15 +74,24 @@ struct Move {
   std::string describe() const;
 };
 
+// The rules of one game, as the solver core wants them.
 class Model {
  public:
+  using State = solver::State;
+  using Move = solver::Move;
+
   explicit Model(Options options) : options_(options) {}
 
   // Whether the move is legal in s.
   bool isLegal(const State& s, const Move& m) const;
   // Plays a legal move: cards moved, a bared face-down card turned up, stock
   // clicks drawn (with the recycle first when the stock is empty).
-  void apply(State& s, const Move& m) const;
+  void play(State& s, const Move& m) const;
+  State apply(const State& s, const Move& m) const {
+    State next = s;
+    play(next, m);
+    return next;
+  }
   // The foundation a card goes to (an Ace to the first empty one, any other
   // card to the first one it fits), or -1.
   int foundationFor(const State& s, Card c) const;
@@ -92,32 +99,17 @@ class Model {
   // the foundations that can never be wrong comes alone.
   std::vector<Move> moves(const State& s) const;
   bool canStack(Card moving, const Column& onto) const;
-  bool isWon(const State& s) const { return s.cardsHome() == s.cardCount(); }
-  // Whether the recycles made tell positions apart (a limit on them).
-  bool countsPasses() const { return options_.recycleLimit >= 0; }
+  bool won(const State& s) const { return s.cardsHome() == s.cardCount(); }
+  // Equal for positions the search need not tell apart: the recycles made
+  // count only where their number is limited.
+  std::string key(const State& s) const;
 
  private:
   bool isSafeHome(const State& s, Card c) const;
   Options options_;
 };
 
-class Solver {
- public:
-  explicit Solver(Options options) : model_(options) {}
-  // A winning sequence from s, or nothing when none was found within
-  // nodeBudget searched positions.
-  std::optional<std::vector<Move>> solve(const State& s, long nodeBudget);
-  long nodesSearched() const { return nodes_; }
-
- private:
-  // Deeper lines are given up (the search recurses once per move).
-  static constexpr std::size_t kMaxDepth = 2000;
-  bool search(const State& s);
-  Model model_;
-  long budget_ = 0;
-  long nodes_ = 0;
-  std::unordered_set<std::uint64_t> visited_;
-  std::vector<Move> path_;
-};
+// Lines deeper than this are given up (the search recurses once a move).
+constexpr std::size_t kMaxDepth = 2000;
 
 }  // namespace solver

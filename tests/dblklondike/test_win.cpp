@@ -18,7 +18,7 @@ namespace {
 
 // Positions the solver may look at per deal; the deals it wins it mostly wins
 // at once, so a deal that needs more is skipped for the next one.
-constexpr long kBudget = 20000;
+constexpr int kBudget = 20000;
 
 class WinTest : public DblTest {
  protected:
@@ -32,7 +32,7 @@ class WinTest : public DblTest {
     for (std::size_t i = first; i < moves.size(); ++i) {
       const solver::Move& m = moves[i];
       ASSERT_TRUE(model.isLegal(expected, m)) << "move " << i << " " << m.describe();
-      model.apply(expected, m);
+      model.play(expected, m);
       const bool home = m.kind == solver::Move::WasteToFoundation || m.kind == solver::Move::TableauToFoundation;
       playMove(game, m, home && (homeMoves++ % 2 == 1));
       ASSERT_EQ(stateOf(game), expected) << "after move " << i << " " << m.describe() << "\n"
@@ -110,7 +110,7 @@ TEST_F(WinTest, DoubleKlondikeResumedHalfwayIsWonWithItsRecycleCount) {
     solver::Model model(options);
     solver::State s = stateOf(game);
     for (std::size_t i = 0; i < moves.size(); ++i) {
-      model.apply(s, moves[i]);
+      model.play(s, moves[i]);
       if (s.passes > 0) {
         half = std::max(half, i + 1);
         break;
