@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "framework/SavedGameFile.h"
+#include "games/queenofitaly/QueenofItalyFamily.h"
 #include "games/shared/GameRules.h"
 #include "platform/Strings.h"
 #include "settings/Preferences.h"
@@ -167,13 +168,8 @@ void LaBelleLucie::optionClickedCard(const CardPtr& card, CardPileView* in) {
 }
 
 bool LaBelleLucie::draggedPile(CardPile* pile, CardPileView* from) {
-  if (isWon || !pile || !isFan(from)) return false;
-  CardPtr card = from->clickedCard();
-  if (!card || card != from->cardPile()->topCard() || !card->faceUp()) return false;
-  pile->addCard(card);
-  dragView = from;
-  startDrag(pile);
-  return true;
+  // The press may have played the card already (the click comes first).
+  return isFan(from) && GameWindowController::draggedPile(pile, from);
 }
 
 void LaBelleLucie::tableauTest(CardPile* pile, CardPileView* dest) {
@@ -278,13 +274,5 @@ void LaBelleLucie::customSaveGame(SaveWriter& file, int tag) {
 bool LaBelleLucie::customRestoreGame(SaveReader& file) {
   if (!reshuffles.restore(file) || !file.readFlag(haveDrawn)) return false;
   // Every card of this game lies face up.
-  for (CardPileView* view : tableau) {
-    for (const CardPtr& card : view->cardPile()->cards())
-      if (!card->faceUp()) return false;
-  }
-  for (CardPileView* view : foundation) {
-    for (const CardPtr& card : view->cardPile()->cards())
-      if (!card->faceUp()) return false;
-  }
-  return true;
+  return family::allCards(tableau, true) && family::allCards(foundation, true);
 }

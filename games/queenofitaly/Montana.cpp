@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "framework/SavedGameFile.h"
+#include "games/queenofitaly/QueenofItalyFamily.h"
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
@@ -208,15 +209,9 @@ void Montana::fillEmptySpace(CardPileView* in) {
 }
 
 bool Montana::draggedPile(CardPile* pile, CardPileView* from) {
-  if (isWon || !pile || !from || from->pileType() != CardPileTypeGridCell) return false;
   // The press may have moved the card away already (the click came first):
-  // then the cell it was pressed on gives nothing.
-  CardPtr card = from->clickedCard();
-  if (!card || card != from->cardPile()->topCard() || !card->faceUp()) return false;
-  pile->addCard(card);
-  dragView = from;
-  startDrag(pile);
-  return true;
+  // the base lifts nothing from a cell that no longer holds it.
+  return from && from->pileType() == CardPileTypeGridCell && GameWindowController::draggedPile(pile, from);
 }
 
 void Montana::startDrag(CardPile* pile) {
@@ -313,13 +308,7 @@ void Montana::customSaveGame(SaveWriter& file, int tag) {
 bool Montana::customRestoreGame(SaveReader& file) {
   if (!reshuffles.restore(file)) return false;
   // A cell holds one card at most, and every card lies face up.
-  for (CardPileView* view : tableau) {
-    const CardPile* pile = view->cardPile();
-    if (pile->cardCount() > 1 || (pile->topCard() && !pile->topCard()->faceUp())) return false;
-  }
-  if (stockPile) {
-    for (const CardPtr& card : stockPile->cardPile()->cards())
-      if (!card->faceUp()) return false;
-  }
-  return true;
+  for (CardPileView* view : tableau)
+    if (view->cardPile()->cardCount() > 1) return false;
+  return family::allCards(tableau, true) && family::allCards({stockPile}, true);
 }

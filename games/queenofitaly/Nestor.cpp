@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "framework/SavedGameFile.h"
+#include "games/queenofitaly/QueenofItalyFamily.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 
@@ -175,13 +176,7 @@ std::vector<CardPileView*> Nestor::winAnimationPiles() {
 // Moves
 
 bool Nestor::draggedPile(CardPile* pile, CardPileView* from) {
-  if (isWon || !pile || !isPairPile(from)) return false;
-  CardPtr card = from->clickedCard();
-  if (!card || card != from->cardPile()->topCard() || !card->faceUp()) return false;
-  pile->addCard(card);
-  dragView = from;
-  startDrag(pile);
-  return true;
+  return isPairPile(from) && GameWindowController::draggedPile(pile, from);
 }
 
 void Nestor::smartDrag(CardPile* pile) {
@@ -274,14 +269,7 @@ bool Nestor::customRestoreGame(SaveReader& file) {
     view->update();
   }
   // Once dealt, every card lies face up.
-  std::vector<CardPileView*> piles = tableau;
-  piles.insert(piles.end(), playpile.begin(), playpile.end());
-  if (discardPile) piles.push_back(discardPile);
-  for (CardPileView* view : piles) {
-    for (const CardPtr& card : view->cardPile()->cards())
-      if (!card->faceUp()) return false;
-  }
-  return true;
+  return family::allCards(tableau, true) && family::allCards(playpile, true) && family::allCards({discardPile}, true);
 }
 
 CardPileView* Nestor::viewWithTag(int tag) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "framework/SavedGameFile.h"
+#include "games/queenofitaly/QueenofItalyFamily.h"
 #include "games/shared/GameRules.h"
 #include "games/shared/StockWaste.h"
 #include "settings/Preferences.h"
@@ -236,14 +237,9 @@ void QueenofItaly::doubleClickedCard(const CardPtr& card, CardPileView* in) {
 }
 
 bool QueenofItaly::draggedPile(CardPile* pile, CardPileView* from) {
-  if (isWon || !foundationSelected || !pile || !from) return false;
+  if (!foundationSelected || !from) return false;
   if (from->pileType() != CardPileTypeTableau && from != discardPile && from != reservePile) return false;
-  CardPtr card = from->clickedCard();
-  if (!card || !card->faceUp() || card != from->cardPile()->topCard()) return false;
-  pile->addCard(card);
-  dragView = from;
-  startDrag(pile);
-  return true;
+  return GameWindowController::draggedPile(pile, from);
 }
 
 void QueenofItaly::tableauTest(CardPile* pile, CardPileView* dest) {
@@ -350,18 +346,9 @@ bool QueenofItaly::customRestoreGame(SaveReader& file) {
   }
   // The stock's cards lie face down, every other card face up; before the
   // base is chosen the foundations are empty; none holds more than 13.
-  if (stockPile) {
-    for (const CardPtr& card : stockPile->cardPile()->cards())
-      if (card->faceUp()) return false;
-  }
-  std::vector<CardPileView*> open = tableau;
-  open.insert(open.end(), foundation.begin(), foundation.end());
-  open.push_back(reservePile);
-  if (discardPile) open.push_back(discardPile);
-  for (CardPileView* view : open) {
-    for (const CardPtr& card : view->cardPile()->cards())
-      if (!card->faceUp()) return false;
-  }
+  if (!family::allCards({stockPile}, false) || !family::allCards(tableau, true) ||
+      !family::allCards(foundation, true) || !family::allCards({reservePile, discardPile}, true))
+    return false;
   for (CardPileView* view : foundation) {
     const int n = view->cardPile()->cardCount();
     if (n > kFoundationSize || (!foundationSelected && n > 0)) return false;
