@@ -177,6 +177,8 @@ const std::vector<QueenCase>& queenCases() {
       {"one lower in the other colour",
        {{"stock", kStock}, {"t1", "5C 8D"}, {"t2", "9S"}, {"f1", "7C"}}, Act::Drag, "t1", "8D", "t2",
        {{"t1", "5C"}, {"t2", "9S 8D"}}, 1},
+      {"only single cards move: a covered card is not lifted, even in order",
+       {{"stock", kStock}, {"t1", "9S 8D"}, {"t2", "TD"}, {"f1", "7C"}}, Act::Drag, "t1", "9S", "t2", {}, 0},
       {"any card onto an empty tableau pile",
        {{"stock", kStock}, {"t1", "5C QD"}, {"f1", "7C"}}, Act::Drag, "t1", "QD", "t4", {{"t1", "5C"}, {"t4", "QD"}}, 1},
       {"a reserve card to the tableau refused while the stock holds cards",
