@@ -2,7 +2,9 @@
 // through the registry with their help pages, both window layouts opening
 // and fitting the screens they are made for, and a bout of random mouse
 // play that never loses or doubles a card.
+#include <QAbstractButton>
 #include <QAction>
+#include <QLabel>
 #include <QFile>
 #include <QMainWindow>
 #include <QRandomGenerator>
@@ -97,6 +99,13 @@ TEST_P(FamilyRows, OpensFromTheRegistryInBothCardSizesAndFits) {
       EXPECT_TRUE(tableRect.contains(frame)) << name;
       for (std::size_t j = i + 1; j < views.size(); ++j)
         EXPECT_FALSE(frame.intersects(views[j]->frame())) << name << " overlaps " << views[j]->objectName().toStdString();
+    }
+    // The status line and the controls keep clear of the table's edges.
+    for (QWidget* control : game->backgroundView->findChildren<QWidget*>()) {
+      if (qobject_cast<CardPileView*>(control) || control->parentWidget() != game->backgroundView || control->isHidden())
+        continue;
+      if (!qobject_cast<QLabel*>(control) && !qobject_cast<QAbstractButton*>(control)) continue;
+      EXPECT_TRUE(game->backgroundView->rect().contains(control->geometry())) << control->objectName().toStdString();
     }
     EXPECT_EQ(cardsOnTable(game), row.cards);
     closeGame(game);
