@@ -1,6 +1,5 @@
 #include "games/freecell/BakersDozen.h"
 
-#include "games/shared/GameRules.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 
@@ -15,6 +14,7 @@ GameWindowController* BakersDozen::initFrom(GameHost* host) {
   gameName = QStringLiteral("Baker's Dozen");
   winningScore = 52;
   COUNTS_FOR_CONFIRM = 5;
+  numDecks = 1;
   return initWithWindowLayout(QStringLiteral("BakersDozen"));
 }
 
@@ -27,8 +27,6 @@ void BakersDozen::allocateMemory() {
     stockPile->setOffsetX(0, 0);
   }
 }
-
-void BakersDozen::addDecks(CardPile& pile) { GameWindowController::addDecks(pile); }
 
 void BakersDozen::dealCards(bool animate) {
   if (!stockPile) return;
@@ -53,16 +51,7 @@ void BakersDozen::dealCards(bool animate) {
   }
 }
 
-void BakersDozen::clickedCard(const CardPtr& card, CardPileView* in) {
-  (void)card;
-  (void)in;
-}
-
-void BakersDozen::tableauTest(CardPile* pile, CardPileView* dest) {
-  if (!pile || !dest || pile->cardCount() == 0) return;
-  CardPtr top = dest->cardPile()->topCard();
-  markIfLegal(*this, dest, top && rules::downAnySuit(*pile->bottomCard(), *top));
-}
+void BakersDozen::tableauTest(CardPile* pile, CardPileView* dest) { markDownAnySuit(pile, dest, false); }
 
 void BakersDozen::smartDrag(CardPile* pile) {
   auto marked = [this] { return dragView && dragView->targetView(); };

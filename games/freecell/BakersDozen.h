@@ -15,13 +15,10 @@ class BakersDozen : public FortyThieves {
   GameWindowController* initFrom(GameHost* host) override;
 
   void allocateMemory() override;
-  void addDecks(CardPile& pile) override;
   // Four rows over the thirteen piles; a King goes under the pile's cards.
   void dealCards(bool animate) override;
   // No stock count to show.
   void setHintText() override {}
-  // No stock to click: a press there, or the space key, does nothing.
-  void clickedCard(const CardPtr& card, CardPileView* in) override;
   // One rank lower, whatever the suit; never onto an empty pile.
   void tableauTest(CardPile* pile, CardPileView* dest) override;
   // A lone Ace to the foundations; piles showing the card's suit one rank

@@ -1,6 +1,5 @@
 #include "games/freecell/BeleagueredCastle.h"
 
-#include "games/shared/GameRules.h"
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
@@ -16,6 +15,7 @@ GameWindowController* BeleagueredCastle::initFrom(GameHost* host) {
   gameName = QStringLiteral("Beleaguered Castle");
   winningScore = 52;
   COUNTS_FOR_CONFIRM = 5;
+  numDecks = 1;
   return initWithWindowLayout(QStringLiteral("BeleagueredCastle"));
 }
 
@@ -28,8 +28,6 @@ void BeleagueredCastle::allocateMemory() {
     stockPile->setMaxVisibleCards(0);
   }
 }
-
-void BeleagueredCastle::addDecks(CardPile& pile) { GameWindowController::addDecks(pile); }
 
 void BeleagueredCastle::dealCards(bool animate) {
   if (!stockPile) return;
@@ -63,20 +61,4 @@ void BeleagueredCastle::animateCard(const CardPtr& card, CardPileView* from, Car
   flyImage(card->image(), startRectForCard(card, from), end, duration);
 }
 
-void BeleagueredCastle::clickedCard(const CardPtr& card, CardPileView* in) {
-  (void)card;
-  (void)in;
-}
-
-bool BeleagueredCastle::draggedPile(CardPile* pile, CardPileView* from) {
-  if (isWon || !from || from->pileType() == CardPileTypeFoundation || from == stockPile) return false;
-  CardPtr card = from->clickedCard();
-  if (!card || !card->faceUp() || card != from->cardPile()->topCard()) return false;
-  return GameWindowController::draggedPile(pile, from);
-}
-
-void BeleagueredCastle::tableauTest(CardPile* pile, CardPileView* dest) {
-  if (!pile || !dest || pile->cardCount() == 0) return;
-  CardPtr top = dest->cardPile()->topCard();
-  markIfLegal(*this, dest, !top || rules::downAnySuit(*pile->bottomCard(), *top));
-}
+void BeleagueredCastle::tableauTest(CardPile* pile, CardPileView* dest) { markDownAnySuit(pile, dest, true); }

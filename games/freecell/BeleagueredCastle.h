@@ -15,17 +15,12 @@ class BeleagueredCastle : public FortyThieves {
   GameWindowController* initFrom(GameHost* host) override;
 
   void allocateMemory() override;
-  void addDecks(CardPile& pile) override;
   // The Aces to the foundations in the order they lie in the shuffled deck
   // (bottom first), then six rows over the eight rows.
   void dealCards(bool animate) override;
   // A click move's flight ends on the place of the destination's top card
   // in a horizontal fan.
   void animateCard(const CardPtr& card, CardPileView* from, CardPileView* to, bool autoPlay) override;
-  // No stock to click: a press there, or the space key, does nothing.
-  void clickedCard(const CardPtr& card, CardPileView* in) override;
-  // Any face-up top card except a foundation's.
-  bool draggedPile(CardPile* pile, CardPileView* from) override;
   // Down regardless of suit; any card on an empty row.
   void tableauTest(CardPile* pile, CardPileView* dest) override;
   bool winAnimationAtBottom() const override { return false; }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "framework/SavedGameFile.h"
-#include "games/shared/GameRules.h"
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
@@ -19,6 +18,7 @@ GameWindowController* FlowerGarden::initFrom(GameHost* host) {
   gameName = QStringLiteral("Flower Garden");
   winningScore = 52;
   COUNTS_FOR_CONFIRM = 5;
+  numDecks = 1;
   return initWithWindowLayout(QStringLiteral("FlowerGarden"));
 }
 
@@ -38,8 +38,6 @@ void FlowerGarden::allocateMemory() {
     stockPile->setMaxVisibleCards(0);
   }
 }
-
-void FlowerGarden::addDecks(CardPile& pile) { GameWindowController::addDecks(pile); }
 
 void FlowerGarden::dealCards(bool animate) {
   if (!stockPile) return;
@@ -128,11 +126,6 @@ CardPileView* FlowerGarden::viewWithTag(int tag) {
 // ---------------------------------------------------------------------------
 // Moves
 
-void FlowerGarden::clickedCard(const CardPtr& card, CardPileView* in) {
-  (void)card;
-  (void)in;
-}
-
 bool FlowerGarden::draggedPile(CardPile* pile, CardPileView* from) {
   if (isWon || !pile || !from) return false;
   CardPtr card = from->clickedCard();
@@ -149,11 +142,7 @@ bool FlowerGarden::draggedPile(CardPile* pile, CardPileView* from) {
   return true;
 }
 
-void FlowerGarden::tableauTest(CardPile* pile, CardPileView* dest) {
-  if (!pile || !dest || pile->cardCount() == 0) return;
-  CardPtr top = dest->cardPile()->topCard();
-  markIfLegal(*this, dest, !top || rules::downAnySuit(*pile->bottomCard(), *top));
-}
+void FlowerGarden::tableauTest(CardPile* pile, CardPileView* dest) { markDownAnySuit(pile, dest, true); }
 
 void FlowerGarden::acceptPile(CardPile* pile, CardPileView* in) {
   CardPileView* target = dragView ? dragView->targetView() : nullptr;

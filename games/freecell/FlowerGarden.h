@@ -33,7 +33,6 @@ class FlowerGarden : public FortyThieves {
 
   void windowDidLoad() override;
   void allocateMemory() override;
-  void addDecks(CardPile& pile) override;
   // Six rows over the six beds, then the bouquet with its places 0 to 15.
   void dealCards(bool animate) override;
   // Beds, bouquet, foundations and the stock emptied, the saved game deleted.
@@ -47,8 +46,6 @@ class FlowerGarden : public FortyThieves {
   CardPileView* viewWithTag(int tag) override;
 
   // ---- Moves ----
-  // No stock to click.
-  void clickedCard(const CardPtr& card, CardPileView* in) override;
   // A bed's face-up top card, or any face-up bouquet card.
   bool draggedPile(CardPile* pile, CardPileView* from) override;
   // Down regardless of suit; any card on an empty bed.

@@ -55,8 +55,7 @@ void FortyThieves::allocateMemory() {
 }
 
 void FortyThieves::addDecks(CardPile& pile) {
-  pile.addDeck();
-  pile.addDeck();
+  for (int i = 0; i < numDecks; ++i) pile.addDeck();
 }
 
 void FortyThieves::deal(bool newDeal, bool firstDeal) {
@@ -131,6 +130,12 @@ void FortyThieves::tableauTest(CardPile* pile, CardPileView* dest) {
   if (!pile || !dest || pile->cardCount() == 0) return;
   CardPtr top = dest->cardPile()->topCard();
   markIfLegal(*this, dest, !top || rules::downInSuit(*pile->bottomCard(), *top));
+}
+
+void FortyThieves::markDownAnySuit(CardPile* pile, CardPileView* dest, bool emptyTakesAny) {
+  if (!pile || !dest || pile->cardCount() == 0) return;
+  CardPtr top = dest->cardPile()->topCard();
+  markIfLegal(*this, dest, top ? rules::downAnySuit(*pile->bottomCard(), *top) : emptyTakesAny);
 }
 
 CardPtr FortyThieves::cardForDoubleClick(const CardPtr& card, CardPileView* in) {

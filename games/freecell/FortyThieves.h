@@ -29,13 +29,17 @@ class FortyThieves : public GameWindowController {
   CardPileView* peekView = nullptr;
   QAbstractButton* peekButton = nullptr;
 
+  // The decks of the game (one in the family's one-deck games, which set it
+  // before their window is set up).
+  int numDecks = 2;
+
   GameWindowController* initFrom(GameHost* host) override;
 
   // ---- Window set-up and the deal ----
   void windowDidLoad() override;
   // The base's piles, then the waste's fan and the stock.
   void allocateMemory() override;
-  // Two decks.
+  // numDecks decks.
   void addDecks(CardPile& pile) override;
   // The common deal, then a peek refresh while the panel shows.
   void deal(bool newDeal, bool firstDeal) override;
@@ -53,7 +57,8 @@ class FortyThieves : public GameWindowController {
 
   // ---- Moves ----
   int delegateCapabilities() const override;
-  // The stock click (also the space key): one card onto the waste.
+  // The stock click (also the space key): one card onto the waste. Nothing
+  // in the games without a waste.
   void clickedCard(const CardPtr& card, CardPileView* in) override;
   // The face-up top card of a tableau pile or of the waste.
   bool draggedPile(CardPile* pile, CardPileView* from) override;
@@ -78,4 +83,7 @@ class FortyThieves : public GameWindowController {
   // bouquet); none here.
   virtual void afterClickMove() {}
   bool isPeekView(const CardPileView* view) const { return view && view == peekView; }
+  // The rule of the one-deck games: one rank lower whatever the suit; an
+  // empty pile takes any card when emptyTakesAny, else none.
+  void markDownAnySuit(CardPile* pile, CardPileView* dest, bool emptyTakesAny);
 };

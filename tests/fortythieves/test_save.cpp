@@ -197,7 +197,7 @@ TYPED_TEST(Saves, ADamagedSavedGameIsRefusedAndANewDealFollows) {
   const std::size_t firstTableauCard = placesIn(good, stock, waste).tableauCount + 3;
   damaged.push_back({"game number 0", with(1, "0")});
   damaged.push_back({"game number above a million", with(1, "1000001")});
-  damaged.push_back({"a negative move count", with(2, "-1")});
+  damaged.push_back({"a face flag of 2", with(firstTableauCard + 1, "2")});
   damaged.push_back({"a card beyond the decks", with(firstTableauCard, std::to_string(T::cards))});
   damaged.push_back({"a tableau pile too many", with(placesIn(good, stock, waste).tableauCount, std::to_string(numT + 1))});
   for (const auto& [what, toks] : damaged) {
