@@ -237,7 +237,7 @@ bool SaveReader::readTable(SavedTable& table) {
   SavedTable read;
   if (!readInt(read.saveVersion)) return false;  // any version is accepted
   if (!readInt(read.gameNumber, shape_.minGameNumber, shape_.maxGameNumber)) return false;
-  if (!readInt(read.moveCount, 0, SavedGameMaxCount)) return false;
+  if (!readInt(read.moveCount, -SavedGameMaxCount, SavedGameMaxCount)) return false;
   if (shape_.hasStock && !readPileBlock(read.stock.emplace())) return false;
   if (shape_.hasDiscard && !readPileBlock(read.discard.emplace())) return false;
   if (shape_.numT && !readPileGroup(read.tableau.emplace(), *shape_.numT)) return false;

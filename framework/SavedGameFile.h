@@ -110,19 +110,21 @@ class SaveWriter {
 inline constexpr int SavedGameMinGameNumber = 1;
 inline constexpr int SavedGameMaxGameNumber = 1000000;
 
-// The largest move count a saved game may hold, and where counters that move
-// with play stop (saturate) instead of overflowing: far beyond any real
-// game, far below the int range, so that a count read back can still grow.
+// The largest move count a saved game may hold either way (an Undo counts one
+// down, also for a step that counted none, so a count may go below zero), and
+// where counters that move with play stop (saturate) instead of overflowing:
+// far beyond any real game, far inside the int range, so that a count read
+// back can still move.
 inline constexpr int SavedGameMaxCount = 999999999;
 // The most undo entries a restore accepts (a file of that many is already
 // some ten megabytes; a real game holds a few hundred).
 inline constexpr int SavedGameMaxUndoEntries = 1000000;
 
-// count + delta, kept within 0..SavedGameMaxCount (for move counts, passes
-// and any other counter a game keeps and saves).
+// count + delta, kept within -SavedGameMaxCount..SavedGameMaxCount (for move
+// counts, passes and any other counter a game keeps and saves).
 inline int saturatedCount(int count, int delta) {
   long long next = static_cast<long long>(count) + delta;
-  if (next < 0) return 0;
+  if (next < -SavedGameMaxCount) return -SavedGameMaxCount;
   if (next > SavedGameMaxCount) return SavedGameMaxCount;
   return static_cast<int>(next);
 }
@@ -185,7 +187,7 @@ class SaveReader {
   bool readPileGroup(std::vector<PileBlock>& piles, int expected);
 
   // The header and the standard piles, as the shape says. The move count
-  // must lie within 0..SavedGameMaxCount.
+  // must lie within -SavedGameMaxCount..SavedGameMaxCount.
   bool readTable(SavedTable& table);
   // The undo history: the position, the entry count, the entries. Pile tags
   // must name piles read so far, card tags cards of the decks (no card twice

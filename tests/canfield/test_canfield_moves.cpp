@@ -364,9 +364,9 @@ TEST_F(CanfieldTest, OptionsAreWrittenAtOnceAndTakeEffect) {
   writeOption("Draw", "7");
   RecordingCanfield* game = openGame();
   ASSERT_NE(game, nullptr);
-  EXPECT_EQ(game->numDraw, 7) << "a stored value is used as stored";
+  EXPECT_EQ(game->numDraw, 3) << "a stored Draw other than 1 or 3 reads as the default";
   EXPECT_EQ(game->drawButton->currentIndex(), 1);
-  EXPECT_EQ(game->discardPile->maxVisibleCards(), 7);
+  EXPECT_EQ(game->discardPile->maxVisibleCards(), 3);
 
   // The Draw pop-up, as the player picks its first item.
   game->drawButton->setCurrentIndex(0);

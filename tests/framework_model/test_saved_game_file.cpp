@@ -236,16 +236,20 @@ TEST(SavedGameFileTest, SoundFileIsAccepted) {
     if (c == '\n') c = ' ';
   EXPECT_TRUE(readWhole("\t" + spaced + "\r\n", soundShape()));
   EXPECT_TRUE(readWhole(damaged("20\n", "+20\n"), soundShape()));
-  // The largest move count a game reaches.
+  // The largest move counts a game reaches, either way (an Undo of a step
+  // that counted no move counts one down).
   EXPECT_TRUE(readWhole(damaged("4\n0 2", "999999999\n0 2"), soundShape()));
+  EXPECT_TRUE(readWhole(damaged("4\n0 2", "-999999999\n0 2"), soundShape()));
+  EXPECT_TRUE(readWhole(damaged("4\n0 2", "-1\n0 2"), soundShape()));
 }
 
 TEST(SavedGameFileTest, CountsSaturateWithinTheSavedRange) {
   EXPECT_EQ(saturatedCount(0, 1), 1);
-  EXPECT_EQ(saturatedCount(0, -1), 0);
+  EXPECT_EQ(saturatedCount(0, -1), -1);
   EXPECT_EQ(saturatedCount(SavedGameMaxCount, 1), SavedGameMaxCount);
+  EXPECT_EQ(saturatedCount(-SavedGameMaxCount, -1), -SavedGameMaxCount);
   EXPECT_EQ(saturatedCount(2147483647, 1), SavedGameMaxCount);
-  EXPECT_EQ(saturatedCount(-2147483647 - 1, -1), 0);
+  EXPECT_EQ(saturatedCount(-2147483647 - 1, -1), -SavedGameMaxCount);
 }
 
 struct DamagedCase {
@@ -300,9 +304,10 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"UndoTargetNegative", damaged("1 4 1\n5\n", "1 -1 1\n5\n", kUndo)},
         DamagedCase{"UndoCardNotInDeck", damaged("1 4 1\n5\n", "1 4 1\n6\n", kUndo)},
         DamagedCase{"UndoCardCountBeyondDeck", damaged("1 4 1\n5\n", "1 4 7\n5\n", kUndo)},
-        DamagedCase{"MoveCountNegative", damaged("4\n0 2", "-1\n0 2")},
         DamagedCase{"MoveCountAtTheIntLimit", damaged("4\n0 2", "2147483647\n0 2")},
+        DamagedCase{"MoveCountAtTheIntMinimum", damaged("4\n0 2", "-2147483648\n0 2")},
         DamagedCase{"MoveCountBeyondTheCountLimit", damaged("4\n0 2", "1000000000\n0 2")},
+        DamagedCase{"MoveCountBelowTheCountLimit", damaged("4\n0 2", "-1000000000\n0 2")},
         DamagedCase{"UndoEntryCountBeyondTheLimit", damaged("2\n2\n1 4", "0\n1000001\n1 4", kUndo)},
         DamagedCase{"TrailingNumber", kSound + "0\n"},
         DamagedCase{"TrailingText", kSound + "end"}),

@@ -1,5 +1,5 @@
 // The move count of Klondike: a saved count out of range is refused, counts
-// that move with play stop at the top of their range and never go below zero.
+// that move with play stop at the ends of their range instead of overflowing.
 #include <QAction>
 #include <QByteArray>
 #include <QFile>
@@ -60,7 +60,7 @@ TEST_F(KlondikeTest, MoveCountOutOfRangeMakesTheSavedGameDamaged) {
   clickStock(game);
   closeGame(game);
   const QByteArray played = savedGame("Klondike");
-  for (const char* count : {"2147483647", "1000000000", "-1", "-2147483648"}) {
+  for (const char* count : {"2147483647", "1000000000", "-1000000000", "-2147483648"}) {
     SCOPED_TRACE(count);
     writeSavedGame("Klondike", withMoveCount(played, count));
     game = openGame();
@@ -72,13 +72,18 @@ TEST_F(KlondikeTest, MoveCountOutOfRangeMakesTheSavedGameDamaged) {
   }
 }
 
-TEST_F(KlondikeTest, UndoNeverTakesTheMoveCountBelowZero) {
+TEST_F(KlondikeTest, UndoAtTheBottomOfTheRangeStaysThere) {
   Klondike* game = openGame();
   ASSERT_NE(game, nullptr);
   clickStock(game);
   ASSERT_EQ(game->moveCount, 1);
-  game->moveCount = 0;  // as a game that counts its moves otherwise might leave it
+  game->moveCount = -SavedGameMaxCount;  // as after a long run of undone recycles
   game->undoButton->trigger();
-  EXPECT_EQ(game->moveCount, 0);
+  EXPECT_EQ(game->moveCount, -SavedGameMaxCount);
   EXPECT_EQ(game->stockPile->cardPile()->cardCount(), 24);
+  // And it is saved and read back as it stands.
+  closeGame(game);
+  game = openGame();
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(game->moveCount, -SavedGameMaxCount);
 }
