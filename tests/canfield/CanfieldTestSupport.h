@@ -1,8 +1,9 @@
 #pragma once
-// Shared pieces of the Canfield tests: a host, a Canfield that records its
-// card flights, a fixture with no waits, cards named as "7H" or "10S",
-// tables laid out by hand, real mouse events on the game's pile views, and a
-// small solver that finds a winnable deal.
+// Shared pieces of the Canfield tests: a Canfield that records its card
+// flights, a fixture with no waits, tables laid out and read in the short
+// card notation of tests/support/GameTestSupport.h (the standard piles and
+// "reserve"), real mouse events on the game's pile views, and the move
+// generator the shared solver core uses to find a winnable deal.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -11,16 +12,15 @@
 #include <QLabel>
 #include <QString>
 #include <QStringList>
-#include <map>
+#include <array>
 #include <string>
 #include <vector>
 
 #include "games/klondike/Canfield.h"
 #include "settings/Preferences.h"
 #include "tests/support/GameTestSupport.h"
+#include "tests/support/Solver.h"
 #include "views/CardPileView.h"
-
-class QWidget;
 
 // Canfield with its flights counted.
 class RecordingCanfield : public Canfield {
@@ -32,11 +32,9 @@ class RecordingCanfield : public Canfield {
 
 namespace canfield {
 
-// "AC" .. "KS", "10H": value then suit letter (C, D, H, S).
-CardPtr findCard(const std::vector<CardPtr>& cards, const QString& name);
-QString nameOf(const Card& card);
-// The cards of a pile, bottom first, as "7H 6S" (face-down cards as "[7H]").
-QString describe(const CardPileView* view);
+using gametest::cardOn;
+using gametest::describe;
+using gametest::Layout;
 
 // One move of a solution.
 struct SolverMove {
@@ -48,19 +46,31 @@ struct SolverMove {
   int toIndex = 0;     // destination tableau pile
 };
 
-// The table of a fresh deal: cards as numbers suit * 13 + value.
-struct SolverDeal {
+// A table of the solver: cards as numbers suit * 13 + value, piles bottom
+// first (the stock's and the waste's top at the back).
+struct SolverState {
+  std::vector<int> reserve;
+  std::array<std::vector<int>, 4> tableau;
+  std::array<int, 4> homes{};  // cards home per suit
+  std::vector<int> stock;
+  std::vector<int> waste;
   int base = 0;
-  std::vector<int> reserve;                // bottom first
-  std::vector<std::vector<int>> tableau;   // four piles, bottom first
-  std::vector<int> foundationCards;        // the base card
-  std::vector<int> stock;                  // bottom first (the top is dealt next)
 };
 
-// A depth-first search with draw one, Superior off and no autoplay: the moves
-// that win the deal, or an empty list when none was found within nodeLimit
-// positions.
-std::vector<SolverMove> solve(const SolverDeal& deal, int nodeLimit, bool* solved);
+// Canfield with draw one, Superior off and no autoplay, for the shared
+// solver core: cards home first, then the reserve's top card, runs between
+// tableau piles, the waste's top card, and last the stock.
+struct SolverRules {
+  using State = SolverState;
+  using Move = SolverMove;
+  std::vector<SolverMove> moves(const SolverState& s) const;
+  SolverState apply(const SolverState& s, const SolverMove& move) const;
+  bool won(const SolverState& s) const;
+  std::string key(const SolverState& s) const;
+};
+
+// Lines deeper than this are given up (the search recurses once a move).
+constexpr std::size_t kMaxDepth = 901;
 
 }  // namespace canfield
 
@@ -71,32 +81,44 @@ class CanfieldTest : public gametest::GameTest {
   // Closes the window as its close button does and lets it go.
   void closeGame(Canfield* game);
 
-  // Replaces the table: every card named for a pile lies face up on it
-  // (bottom first); the other cards go face down into the stock. The base
-  // rank is set, the history cleared, no moves made, the controls unlocked.
-  // Keys: "R" reserve, "W" waste, "S" stock (its cards face down, bottom
-  // first, before the rest), "T1".."T4", "F1".."F4".
-  void arrange(Canfield* game, const std::map<std::string, QString>& piles, int base);
-  CardPileView* pileNamed(Canfield* game, const std::string& key) const;
+  // Replaces the table: the named piles ("reserve", "waste", "stock",
+  // "t1".."t4", "f1".."f4") receive exactly those cards, bottom first and
+  // faced as written; every other card goes face down under the named
+  // stock. The base rank is set, the history cleared, no moves made, the
+  // controls unlocked.
+  void arrange(Canfield* game, const gametest::Layout& piles, int base);
+  // The view of that name: a standard pile's, or "reserve".
+  CardPileView* pileNamed(Canfield* game, const std::string& name) const;
   std::vector<CardPtr> allCards(Canfield* game) const;
-  // Every pile as "key: cards", in a fixed order.
-  QStringList describeTable(Canfield* game) const;
+  // Every pile by its name, the reserve among them.
+  gametest::Layout describeTable(Canfield* game) const;
 
   // Deals deal number `number` again (as Restart would for that number).
   void dealNumber(Canfield* game, int number);
-  canfield::SolverDeal solverDealOf(Canfield* game) const;
+  canfield::SolverState solverStateOf(Canfield* game) const;
+  // The deals `first`, `first` + 1 ... (at most `tries`) until the solver
+  // core wins one within `nodeLimit` positions and `accept` takes its
+  // moves; that deal is left on the table and its number answered (0 when
+  // none was).
+  template <class Accept>
+  int findDeal(Canfield* game, int first, int tries, int nodeLimit, std::vector<canfield::SolverMove>* moves,
+               Accept accept);
+  // Plays one move of the solver with the mouse: a stock click, a double
+  // click to the foundations, a drag to the tableau.
+  void playMove(Canfield* game, const canfield::SolverMove& move);
 
   // ---- Mouse events on the real widgets ----
   // Draws every pile view once, so each card has its drawn place.
   void layOut(Canfield* game);
-  // The centre of the card's visible part, in the table's coordinates.
+  // The card's corner in the table's coordinates (the press point of every
+  // gesture below).
   QPointF pointOnCard(CardPileView* view, const CardPtr& card);
   void pressAt(CardPileView* view, QPointF tablePoint, Qt::KeyboardModifiers mods = {}, quint64 gapMs = 1000);
   void moveTo(CardPileView* view, QPointF tablePoint);
   void releaseAt(CardPileView* view, QPointF tablePoint);
   void clickPile(Canfield* game, CardPileView* view);
   void doubleClickCard(Canfield* game, CardPileView* view, const CardPtr& card);
-  // Presses the card, drags it over the centre of `to` and lets go.
+  // Presses the card, drags it over `to` and lets go.
   void dragCard(Canfield* game, CardPileView* from, const CardPtr& card, CardPileView* to);
 
   std::string readOption(const char* key) const { return GameTest::readOption("Canfield", key); }
@@ -105,4 +127,22 @@ class CanfieldTest : public gametest::GameTest {
   static void runPending() { gametest::runPending(10); }
 
   gametest::TableMouse mouse;
+  std::vector<CardPtr> spare;
 };
+
+template <class Accept>
+int CanfieldTest::findDeal(Canfield* game, int first, int tries, int nodeLimit,
+                           std::vector<canfield::SolverMove>* moves, Accept accept) {
+  const canfield::SolverRules rules;
+  for (int number = first; number < first + tries; ++number) {
+    dealNumber(game, number);
+    gametest::Solver<canfield::SolverRules> solver(rules, nodeLimit, canfield::kMaxDepth);
+    gametest::SearchResult result;
+    std::vector<canfield::SolverMove> found = solver.solve(solverStateOf(game), &result);
+    if (result.solved && accept(found)) {
+      *moves = std::move(found);
+      return number;
+    }
+  }
+  return 0;
+}

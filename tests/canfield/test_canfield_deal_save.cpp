@@ -19,6 +19,7 @@
 #include "tests/canfield/CanfieldTestSupport.h"
 
 using canfield::describe;
+using canfield::Layout;
 
 namespace {
 
@@ -53,11 +54,9 @@ std::size_t customBlockAt(const std::vector<int>& t) {
   return at;
 }
 
-int countOf(const QStringList& table, const QString& key) {
-  for (const QString& line : table) {
-    if (line.startsWith(key + QStringLiteral(":"))) return line.section(':', 1).split(' ', Qt::SkipEmptyParts).size();
-  }
-  return -1;
+int countOf(const Layout& table, const std::string& name) {
+  const QString pile = QString::fromStdString(table.at(name));
+  return static_cast<int>(pile.split(' ', Qt::SkipEmptyParts).size());
 }
 
 }  // namespace
@@ -118,7 +117,7 @@ TEST_F(CanfieldTest, AnAnimatedDealFliesNineCardsAndRestartDealsTheSameQuietly) 
   EXPECT_EQ(game->flights, 9) << "reserve cards 1, 5, 9 and 13, the base card, four tableau cards";
   EXPECT_EQ(sounds->playLogForTesting().count("Deal"), 9);
   EXPECT_EQ(sounds->playLogForTesting().count("Shuffle"), 1);
-  const QStringList dealt = describeTable(game);
+  const Layout dealt = describeTable(game);
   const int base = game->baseValue;
 
   // The first stock click locks Draw and Superior; Restart keeps them locked.
@@ -148,7 +147,7 @@ TEST_F(CanfieldTest, TheSameNumberGivesTheSameDeal) {
   RecordingCanfield* game = openGame();
   ASSERT_NE(game, nullptr);
   dealNumber(game, 17);
-  const QStringList first = describeTable(game);
+  const Layout first = describeTable(game);
   dealNumber(game, 18);
   EXPECT_NE(describeTable(game), first);
   dealNumber(game, 17);
@@ -174,42 +173,24 @@ TEST_F(CanfieldTest, SaveAndRestoreMidGameWithTheReserveThenUndoBackToTheDeal) {
   ASSERT_NE(game, nullptr);
   // A deal on which the reserve gives cards early: search a few numbers for
   // one whose solution takes a reserve card within its first moves.
-  int number = 0;
   std::vector<canfield::SolverMove> moves;
-  for (int n = 1; n <= 400 && !number; ++n) {
-    dealNumber(game, n);
-    bool solved = false;
-    std::vector<canfield::SolverMove> solution = canfield::solve(solverDealOf(game), 20000, &solved);
-    if (!solved) continue;
+  const int number = findDeal(game, 1, 400, 20000, &moves, [](std::vector<canfield::SolverMove>& solution) {
     for (std::size_t i = 0; i < solution.size() && i < 30; ++i) {
       if (solution[i].kind != canfield::SolverMove::Stock && solution[i].from == 'R') {
-        number = n;
-        moves.assign(solution.begin(), solution.begin() + static_cast<long>(i) + 1);
-        break;
+        solution.resize(i + 1);
+        return true;
       }
     }
-  }
+    return false;
+  });
   ASSERT_NE(number, 0) << "no deal found";
-  dealNumber(game, number);
-  const QStringList dealt = describeTable(game);
+  const Layout dealt = describeTable(game);
 
   // Play up to the reserve move through the mouse.
-  for (const canfield::SolverMove& move : moves) {
-    CardPileView* from = move.from == 'R'   ? game->reservePile
-                         : move.from == 'W' ? game->discardPile
-                         : move.from == 'S' ? game->stockPile
-                                            : game->tableau[static_cast<std::size_t>(move.fromIndex)];
-    if (move.kind == canfield::SolverMove::Stock)
-      clickPile(game, game->stockPile);
-    else if (move.kind == canfield::SolverMove::ToFoundation)
-      doubleClickCard(game, from, from->cardPile()->topCard());
-    else
-      dragCard(game, from, from->cardPile()->cardAtIndex(move.cardIndex),
-               game->tableau[static_cast<std::size_t>(move.toIndex)]);
-  }
+  for (const canfield::SolverMove& move : moves) playMove(game, move);
   ASSERT_EQ(game->moveCount, static_cast<int>(moves.size()));
   ASSERT_LT(game->reservePile->cardPile()->cardCount(), 13);
-  const QStringList played = describeTable(game);
+  const Layout played = describeTable(game);
   const int moveCount = game->moveCount;
   const int records = game->undoList->undoIndex();
   const int base = game->baseValue;
@@ -227,7 +208,7 @@ TEST_F(CanfieldTest, SaveAndRestoreMidGameWithTheReserveThenUndoBackToTheDeal) {
   EXPECT_EQ(t.at(at + 1), base);
   EXPECT_EQ(t.at(at + 2), 10);
   const int reserveCount = t.at(at + 3);
-  EXPECT_EQ(reserveCount, countOf(played, "R"));
+  EXPECT_EQ(reserveCount, countOf(played, "reserve"));
   std::size_t undoAt = at + 4 + 2 * static_cast<std::size_t>(reserveCount);
   EXPECT_EQ(t.at(undoAt), records);
   bool namesReserve = false;

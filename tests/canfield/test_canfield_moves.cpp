@@ -12,8 +12,9 @@
 #include "settings/SoundManager.h"
 #include "tests/canfield/CanfieldTestSupport.h"
 
+using canfield::cardOn;
 using canfield::describe;
-using canfield::findCard;
+using canfield::Layout;
 
 namespace {
 
@@ -21,7 +22,7 @@ enum class Action { Drag, DoubleClick };
 
 struct MoveCase {
   const char* name;
-  std::map<std::string, QString> table;
+  Layout table;
   int base;  // CardValue of the base rank
   bool superior;
   Action action;
@@ -29,7 +30,7 @@ struct MoveCase {
   const char* card;
   const char* to;  // drag target (unused for a double click)
   // The piles after the move; piles not named are as arranged.
-  std::map<std::string, QString> expected;
+  Layout expected;
   int moves;  // moveCount afterwards
 };
 
@@ -37,109 +38,109 @@ struct MoveCase {
 const std::vector<MoveCase>& moveCases() {
   static const std::vector<MoveCase> cases = {
       {"base rank onto an empty foundation",
-       {{"R", "2C 3C"}, {"T1", "9C QD"}, {"T2", "5H"}, {"T3", "8H"}, {"T4", "7S"}, {"F1", "QS"}},
-       11, false, Action::Drag, "T1", "QD", "F2",
-       {{"T1", "9C"}, {"F2", "QD"}}, 1},
+       {{"reserve", "2C 3C"}, {"t1", "9C QD"}, {"t2", "5H"}, {"t3", "8H"}, {"t4", "7S"}, {"f1", "QS"}},
+       11, false, Action::Drag, "t1", "QD", "f2",
+       {{"t1", "9C"}, {"f2", "QD"}}, 1},
       {"another rank refused by an empty foundation",
-       {{"R", "2C 3C"}, {"T1", "9C JD"}, {"T2", "5H"}, {"T3", "8H"}, {"T4", "7S"}, {"F1", "QS"}},
-       11, false, Action::Drag, "T1", "JD", "F2",
+       {{"reserve", "2C 3C"}, {"t1", "9C JD"}, {"t2", "5H"}, {"t3", "8H"}, {"t4", "7S"}, {"f1", "QS"}},
+       11, false, Action::Drag, "t1", "JD", "f2",
        {}, 0},
       {"an Ace goes on the King of its suit",
-       {{"R", "2C 3C"}, {"T1", "9C AS"}, {"T2", "5H"}, {"T3", "8H"}, {"T4", "7S"}, {"F1", "QS KS"}},
-       11, false, Action::Drag, "T1", "AS", "F1",
-       {{"T1", "9C"}, {"F1", "QS KS AS"}}, 1},
+       {{"reserve", "2C 3C"}, {"t1", "9C AS"}, {"t2", "5H"}, {"t3", "8H"}, {"t4", "7S"}, {"f1", "QS KS"}},
+       11, false, Action::Drag, "t1", "AS", "f1",
+       {{"t1", "9C"}, {"f1", "QS KS AS"}}, 1},
       {"the next card of another suit is refused",
-       {{"R", "2C 3C"}, {"T1", "9C AH"}, {"T2", "5H"}, {"T3", "8H"}, {"T4", "7S"}, {"F1", "QS KS"}},
-       11, false, Action::Drag, "T1", "AH", "F1",
+       {{"reserve", "2C 3C"}, {"t1", "9C AH"}, {"t2", "5H"}, {"t3", "8H"}, {"t4", "7S"}, {"f1", "QS KS"}},
+       11, false, Action::Drag, "t1", "AH", "f1",
        {}, 0},
       {"a foundation takes one card, not a run",
-       {{"R", "2C 3C"}, {"T1", "KS QH"}, {"T2", "5H"}, {"T3", "8H"}, {"T4", "7S"}, {"F1", "QS"}},
-       11, false, Action::Drag, "T1", "KS", "F1",
+       {{"reserve", "2C 3C"}, {"t1", "KS QH"}, {"t2", "5H"}, {"t3", "8H"}, {"t4", "7S"}, {"f1", "QS"}},
+       11, false, Action::Drag, "t1", "KS", "f1",
        {}, 0},
       {"a King goes on an Ace of the other colour",
-       {{"R", "2C 3C"}, {"T1", "9C KH"}, {"T2", "AS"}, {"T3", "8H"}, {"T4", "7S"}, {"F1", "QS"}},
-       11, false, Action::Drag, "T1", "KH", "T2",
-       {{"T1", "9C"}, {"T2", "AS KH"}}, 1},
+       {{"reserve", "2C 3C"}, {"t1", "9C KH"}, {"t2", "AS"}, {"t3", "8H"}, {"t4", "7S"}, {"f1", "QS"}},
+       11, false, Action::Drag, "t1", "KH", "t2",
+       {{"t1", "9C"}, {"t2", "AS KH"}}, 1},
       {"same colour refused on the tableau",
-       {{"R", "2C 3C"}, {"T1", "9C 4D"}, {"T2", "5H"}, {"T3", "8H"}, {"T4", "7S"}, {"F1", "QS"}},
-       11, false, Action::Drag, "T1", "4D", "T2",
+       {{"reserve", "2C 3C"}, {"t1", "9C 4D"}, {"t2", "5H"}, {"t3", "8H"}, {"t4", "7S"}, {"f1", "QS"}},
+       11, false, Action::Drag, "t1", "4D", "t2",
        {}, 0},
       {"a run across the wrap moves as one",
-       {{"R", "2C 3C"}, {"T1", "9C 3H 2S AH KS QH"}, {"T2", "4C"}, {"T3", "8H"}, {"T4", "7S"}, {"F1", "QS"}},
-       11, false, Action::Drag, "T1", "3H", "T2",
-       {{"T1", "9C"}, {"T2", "4C 3H 2S AH KS QH"}}, 1},
+       {{"reserve", "2C 3C"}, {"t1", "9C 3H 2S AH KS QH"}, {"t2", "4C"}, {"t3", "8H"}, {"t4", "7S"}, {"f1", "QS"}},
+       11, false, Action::Drag, "t1", "3H", "t2",
+       {{"t1", "9C"}, {"t2", "4C 3H 2S AH KS QH"}}, 1},
       {"a broken run does not move",
-       {{"R", "2C 3C"}, {"T1", "9C 3H 2S 10H"}, {"T2", "4C"}, {"T3", "8H"}, {"T4", "7S"}, {"F1", "QS"}},
-       11, false, Action::Drag, "T1", "3H", "T2",
+       {{"reserve", "2C 3C"}, {"t1", "9C 3H 2S TH"}, {"t2", "4C"}, {"t3", "8H"}, {"t4", "7S"}, {"f1", "QS"}},
+       11, false, Action::Drag, "t1", "3H", "t2",
        {}, 0},
       {"the reserve's top card goes to the tableau",
-       {{"R", "2C 4H"}, {"T1", "9C"}, {"T2", "5S"}, {"T3", "8H"}, {"T4", "7S"}, {"F1", "QS"}},
-       11, false, Action::Drag, "R", "4H", "T2",
-       {{"R", "2C"}, {"T2", "5S 4H"}}, 1},
+       {{"reserve", "2C 4H"}, {"t1", "9C"}, {"t2", "5S"}, {"t3", "8H"}, {"t4", "7S"}, {"f1", "QS"}},
+       11, false, Action::Drag, "reserve", "4H", "t2",
+       {{"reserve", "2C"}, {"t2", "5S 4H"}}, 1},
       {"only the reserve's top card moves",
-       {{"R", "4H 2C"}, {"T1", "9C"}, {"T2", "5S"}, {"T3", "8H"}, {"T4", "7S"}, {"F1", "QS"}},
-       11, false, Action::Drag, "R", "4H", "T2",
+       {{"reserve", "4H 2C"}, {"t1", "9C"}, {"t2", "5S"}, {"t3", "8H"}, {"t4", "7S"}, {"f1", "QS"}},
+       11, false, Action::Drag, "reserve", "4H", "t2",
        {}, 0},
       {"nothing is ever dropped on the reserve",
-       {{"R", "2C 5S"}, {"T1", "9C 4H"}, {"T2", "8D"}, {"T3", "8H"}, {"T4", "7S"}, {"F1", "QS"}},
-       11, false, Action::Drag, "T1", "4H", "R",
+       {{"reserve", "2C 5S"}, {"t1", "9C 4H"}, {"t2", "8D"}, {"t3", "8H"}, {"t4", "7S"}, {"f1", "QS"}},
+       11, false, Action::Drag, "t1", "4H", "reserve",
        {}, 0},
       {"the waste's top card goes to the tableau",
-       {{"R", "2C"}, {"W", "7D 4H"}, {"T1", "9C"}, {"T2", "5S"}, {"T3", "8H"}, {"T4", "7S"}, {"F1", "QS"}},
-       11, false, Action::Drag, "W", "4H", "T2",
-       {{"W", "7D"}, {"T2", "5S 4H"}}, 1},
+       {{"reserve", "2C"}, {"waste", "7D 4H"}, {"t1", "9C"}, {"t2", "5S"}, {"t3", "8H"}, {"t4", "7S"}, {"f1", "QS"}},
+       11, false, Action::Drag, "waste", "4H", "t2",
+       {{"waste", "7D"}, {"t2", "5S 4H"}}, 1},
       {"a foundation's top card comes back to the tableau",
-       {{"R", "2C"}, {"T1", "9C"}, {"T2", "AH"}, {"T3", "8H"}, {"T4", "7S"}, {"F1", "QS KS"}},
-       11, false, Action::Drag, "F1", "KS", "T2",
-       {{"F1", "QS"}, {"T2", "AH KS"}}, 1},
+       {{"reserve", "2C"}, {"t1", "9C"}, {"t2", "AH"}, {"t3", "8H"}, {"t4", "7S"}, {"f1", "QS KS"}},
+       11, false, Action::Drag, "f1", "KS", "t2",
+       {{"f1", "QS"}, {"t2", "AH KS"}}, 1},
       {"an emptied pile is refilled from the reserve's top card",
-       {{"R", "2C 6D"}, {"T1", "9C"}, {"T2", "10H"}, {"T3", "8H"}, {"T4", "7S"}, {"F1", "QS"}},
-       11, false, Action::Drag, "T1", "9C", "T2",
-       {{"R", "2C"}, {"T1", "6D"}, {"T2", "10H 9C"}}, 1},
+       {{"reserve", "2C 6D"}, {"t1", "9C"}, {"t2", "TH"}, {"t3", "8H"}, {"t4", "7S"}, {"f1", "QS"}},
+       11, false, Action::Drag, "t1", "9C", "t2",
+       {{"reserve", "2C"}, {"t1", "6D"}, {"t2", "TH 9C"}}, 1},
       {"an empty pile refuses a drop while the reserve holds cards",
-       {{"R", "2C 6D"}, {"T1", "9C 7H"}, {"T3", "10H"}, {"T4", "7S"}, {"F1", "QS"}},
-       11, false, Action::Drag, "T1", "7H", "T2",
+       {{"reserve", "2C 6D"}, {"t1", "9C 7H"}, {"t3", "TH"}, {"t4", "7S"}, {"f1", "QS"}},
+       11, false, Action::Drag, "t1", "7H", "t2",
        {}, 0},
       {"an empty pile takes any run once the reserve is empty",
-       {{"T1", "9C 7H 6S"}, {"T3", "10H"}, {"T4", "7S"}, {"F1", "QS"}},
-       11, false, Action::Drag, "T1", "7H", "T2",
-       {{"T1", "9C"}, {"T2", "7H 6S"}}, 1},
+       {{"t1", "9C 7H 6S"}, {"t3", "TH"}, {"t4", "7S"}, {"f1", "QS"}},
+       11, false, Action::Drag, "t1", "7H", "t2",
+       {{"t1", "9C"}, {"t2", "7H 6S"}}, 1},
       {"with Superior an empty pile takes the reserve's top card",
-       {{"R", "2C 6D"}, {"T1", "9C"}, {"T3", "10H"}, {"T4", "7S"}, {"F1", "QS"}},
-       11, true, Action::Drag, "R", "6D", "T2",
-       {{"R", "2C"}, {"T2", "6D"}}, 1},
+       {{"reserve", "2C 6D"}, {"t1", "9C"}, {"t3", "TH"}, {"t4", "7S"}, {"f1", "QS"}},
+       11, true, Action::Drag, "reserve", "6D", "t2",
+       {{"reserve", "2C"}, {"t2", "6D"}}, 1},
       {"with Superior an emptied pile stays empty",
-       {{"R", "2C 6D"}, {"T1", "9C"}, {"T2", "10H"}, {"T3", "8H"}, {"T4", "7S"}, {"F1", "QS"}},
-       11, true, Action::Drag, "T1", "9C", "T2",
-       {{"T1", ""}, {"T2", "10H 9C"}}, 1},
+       {{"reserve", "2C 6D"}, {"t1", "9C"}, {"t2", "TH"}, {"t3", "8H"}, {"t4", "7S"}, {"f1", "QS"}},
+       11, true, Action::Drag, "t1", "9C", "t2",
+       {{"t1", ""}, {"t2", "TH 9C"}}, 1},
       {"with Superior a double click that empties a pile leaves it empty",
-       {{"R", "2C 8S"}, {"T1", "KS"}, {"T2", "4D"}, {"T3", "8H"}, {"T4", "7S"}, {"F1", "QS"}},
-       11, true, Action::DoubleClick, "T1", "KS", "",
-       {{"T1", ""}, {"F1", "QS KS"}}, 1},
+       {{"reserve", "2C 8S"}, {"t1", "KS"}, {"t2", "4D"}, {"t3", "8H"}, {"t4", "7S"}, {"f1", "QS"}},
+       11, true, Action::DoubleClick, "t1", "KS", "",
+       {{"t1", ""}, {"f1", "QS KS"}}, 1},
       {"a double click sends the base rank to the first empty foundation",
-       {{"R", "2C"}, {"T1", "9C QH"}, {"T2", "5D"}, {"T3", "8H"}, {"T4", "7S"}, {"F1", "QS"}, {"F2", "QC"}},
-       11, false, Action::DoubleClick, "T1", "QH", "",
-       {{"T1", "9C"}, {"F3", "QH"}}, 1},
+       {{"reserve", "2C"}, {"t1", "9C QH"}, {"t2", "5D"}, {"t3", "8H"}, {"t4", "7S"}, {"f1", "QS"}, {"f2", "QC"}},
+       11, false, Action::DoubleClick, "t1", "QH", "",
+       {{"t1", "9C"}, {"f3", "QH"}}, 1},
       {"a double click builds across the wrap",
-       {{"R", "2C"}, {"W", "AD"}, {"T1", "9C"}, {"T2", "5D"}, {"T3", "8H"}, {"T4", "7S"}, {"F1", "QS"},
-        {"F2", "QD KD"}},
-       11, false, Action::DoubleClick, "W", "AD", "",
-       {{"W", ""}, {"F2", "QD KD AD"}}, 1},
+       {{"reserve", "2C"}, {"waste", "AD"}, {"t1", "9C"}, {"t2", "5D"}, {"t3", "8H"}, {"t4", "7S"}, {"f1", "QS"},
+        {"f2", "QD KD"}},
+       11, false, Action::DoubleClick, "waste", "AD", "",
+       {{"waste", ""}, {"f2", "QD KD AD"}}, 1},
       {"a double click from the reserve",
-       {{"R", "2C 3S"}, {"T1", "9C"}, {"T2", "5D"}, {"T3", "8H"}, {"T4", "7S"}, {"F1", "QS KS AS 2S"}},
-       11, false, Action::DoubleClick, "R", "3S", "",
-       {{"R", "2C"}, {"F1", "QS KS AS 2S 3S"}}, 1},
+       {{"reserve", "2C 3S"}, {"t1", "9C"}, {"t2", "5D"}, {"t3", "8H"}, {"t4", "7S"}, {"f1", "QS KS AS 2S"}},
+       11, false, Action::DoubleClick, "reserve", "3S", "",
+       {{"reserve", "2C"}, {"f1", "QS KS AS 2S 3S"}}, 1},
       {"a double click on a card that fits nowhere moves nothing",
-       {{"R", "2C"}, {"T1", "9C 5H"}, {"T2", "5D"}, {"T3", "8H"}, {"T4", "7S"}, {"F1", "QS"}},
-       11, false, Action::DoubleClick, "T1", "5H", "",
+       {{"reserve", "2C"}, {"t1", "9C 5H"}, {"t2", "5D"}, {"t3", "8H"}, {"t4", "7S"}, {"f1", "QS"}},
+       11, false, Action::DoubleClick, "t1", "5H", "",
        {}, 0},
       {"a double click that empties a pile refills it",
-       {{"R", "2C 8S"}, {"T1", "KS"}, {"T2", "4D"}, {"T3", "8H"}, {"T4", "7S"}, {"F1", "QS"}},
-       11, false, Action::DoubleClick, "T1", "KS", "",
-       {{"R", "2C"}, {"T1", "8S"}, {"F1", "QS KS"}}, 1},
+       {{"reserve", "2C 8S"}, {"t1", "KS"}, {"t2", "4D"}, {"t3", "8H"}, {"t4", "7S"}, {"f1", "QS"}},
+       11, false, Action::DoubleClick, "t1", "KS", "",
+       {{"reserve", "2C"}, {"t1", "8S"}, {"f1", "QS KS"}}, 1},
       {"only a pile's top card goes up on a double click",
-       {{"R", "2C"}, {"T1", "KS 5H"}, {"T2", "4D"}, {"T3", "8H"}, {"T4", "7S"}, {"F1", "QS"}},
-       11, false, Action::DoubleClick, "T1", "KS", "",
+       {{"reserve", "2C"}, {"t1", "KS 5H"}, {"t2", "4D"}, {"t3", "8H"}, {"t4", "7S"}, {"f1", "QS"}},
+       11, false, Action::DoubleClick, "t1", "KS", "",
        {}, 0},
   };
   return cases;
@@ -157,10 +158,10 @@ TEST_P(MoveTable, MoveThroughTheMouse) {
   ASSERT_NE(game, nullptr);
   ASSERT_EQ(game->superiorRules, c.superior);
   arrange(game, c.table, c.base);
-  QStringList before = describeTable(game);
+  const Layout before = describeTable(game);
 
   CardPileView* from = pileNamed(game, c.from);
-  CardPtr card = findCard(from->cardPile()->cards(), QString::fromLatin1(c.card));
+  CardPtr card = cardOn(from, c.card);
   ASSERT_NE(card, nullptr);
   const bool topCard = card == from->cardPile()->topCard();
   if (c.action == Action::Drag)
@@ -171,11 +172,10 @@ TEST_P(MoveTable, MoveThroughTheMouse) {
   for (const auto& [key, cards] : c.expected) EXPECT_EQ(describe(pileNamed(game, key)), cards) << key;
   // Nothing else moved: every pile not named is as it was, and no card is
   // lost or doubled.
-  QStringList after = describeTable(game);
-  for (int i = 0; i < before.size(); ++i) {
-    const std::string key = before[i].section(':', 0, 0).toStdString();
+  const Layout after = describeTable(game);
+  for (const auto& [key, cards] : before) {
     if (!c.expected.count(key)) {
-      EXPECT_EQ(after[i], before[i]);
+      EXPECT_EQ(after.at(key), cards) << key;
     }
   }
   EXPECT_EQ(allCards(game).size(), 52u);
@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Canfield, MoveTable, ::testing::Range<std::size_t>(0, m
 TEST_F(CanfieldTest, RefillIsUndoneFirstAndTheEmptyPileThenWaitsForTheNextMove) {
   RecordingCanfield* game = openGame();
   ASSERT_NE(game, nullptr);
-  arrange(game, {{"R", "2C 6D"}, {"T1", "9C"}, {"T2", "10H"}, {"T3", "8C"}, {"T4", "5S"}, {"W", "7D"}, {"F1", "QS"}}, 11);
+  arrange(game, {{"reserve", "2C 6D"}, {"t1", "9C"}, {"t2", "TH"}, {"t3", "8C"}, {"t4", "5S"}, {"waste", "7D"}, {"f1", "QS"}}, 11);
   dragCard(game, game->tableau[0], game->tableau[0]->cardPile()->topCard(), game->tableau[1]);
   ASSERT_EQ(describe(game->tableau[0]), "6D");
   ASSERT_EQ(game->moveCount, 1);
@@ -201,7 +201,7 @@ TEST_F(CanfieldTest, RefillIsUndoneFirstAndTheEmptyPileThenWaitsForTheNextMove) 
   game->undoMove(nullptr);
   EXPECT_EQ(describe(game->tableau[0]), "");
   EXPECT_EQ(describe(game->reservePile), "2C 6D");
-  EXPECT_EQ(describe(game->tableau[1]), "10H 9C");
+  EXPECT_EQ(describe(game->tableau[1]), "TH 9C");
   EXPECT_EQ(game->moveCount, 0);
 
   // Meanwhile the empty pile refuses drops: the reserve still holds cards.
@@ -220,7 +220,7 @@ TEST_F(CanfieldTest, RefillIsUndoneFirstAndTheEmptyPileThenWaitsForTheNextMove) 
   EXPECT_EQ(describe(game->discardPile), "7D");
   game->undoMove(nullptr);
   EXPECT_EQ(describe(game->tableau[0]), "9C");
-  EXPECT_EQ(describe(game->tableau[1]), "10H");
+  EXPECT_EQ(describe(game->tableau[1]), "TH");
   EXPECT_FALSE(game->undoList->canUndo());
 }
 
@@ -230,7 +230,7 @@ TEST_F(CanfieldTest, SmartDraggingPresetsTheTargetInItsOrder) {
   ASSERT_NE(game, nullptr);
   // The Queen of Hearts fits the King of Clubs and, as the base rank, the
   // empty foundations: the foundations come first.
-  arrange(game, {{"R", "2C"}, {"T1", "9C QH"}, {"T2", "KC"}, {"F1", "QS"}}, 11);
+  arrange(game, {{"reserve", "2C"}, {"t1", "9C QH"}, {"t2", "KC"}, {"f1", "QS"}}, 11);
   CardPtr queen = game->tableau[0]->cardPile()->topCard();
   layOut(game);
   const QPointF start = pointOnCard(game->tableau[0], queen);
@@ -242,7 +242,7 @@ TEST_F(CanfieldTest, SmartDraggingPresetsTheTargetInItsOrder) {
 
   // A card of another rank: a tableau pile that holds cards before an empty
   // one.
-  arrange(game, {{"T1", "9C 8H"}, {"T3", "9S"}, {"F1", "QS"}}, 11);
+  arrange(game, {{"t1", "9C 8H"}, {"t3", "9S"}, {"f1", "QS"}}, 11);
   CardPtr eight = game->tableau[0]->cardPile()->topCard();
   layOut(game);
   const QPointF at = pointOnCard(game->tableau[0], eight);
@@ -257,7 +257,7 @@ TEST_F(CanfieldTest, StockTurnsDrawCountCardsAndUndoPutsThemBack) {
   RecordingCanfield* game = openGame();
   ASSERT_NE(game, nullptr);
   ASSERT_EQ(game->numDraw, 3);
-  arrange(game, {{"R", "2C"}, {"S", "4D 5D 6D 7D 8D"}, {"T1", "9C"}, {"F1", "QS"}}, 11);
+  arrange(game, {{"reserve", "2C"}, {"stock", "4d 5d 6d 7d 8d"}, {"t1", "9C"}, {"f1", "QS"}}, 11);
   // The arranged stock: the other cards under the named five, 8D on top.
   game->flights = 0;
   clickPile(game, game->stockPile);
@@ -271,7 +271,7 @@ TEST_F(CanfieldTest, StockTurnsDrawCountCardsAndUndoPutsThemBack) {
 
   game->undoMove(nullptr);
   EXPECT_EQ(describe(game->discardPile), "");
-  EXPECT_TRUE(describe(game->stockPile).endsWith("[4D] [5D] [6D] [7D] [8D]")) << describe(game->stockPile).toStdString();
+  EXPECT_TRUE(describe(game->stockPile).ends_with("4d 5d 6d 7d 8d")) << describe(game->stockPile);
   EXPECT_EQ(game->moveCount, 0);
   EXPECT_FALSE(game->drawButton->isEnabled()) << "undo never unlocks Draw";
 }
@@ -279,24 +279,24 @@ TEST_F(CanfieldTest, StockTurnsDrawCountCardsAndUndoPutsThemBack) {
 TEST_F(CanfieldTest, EmptyStockRecyclesAndTurnsInTheSameClick) {
   RecordingCanfield* game = openGame();
   ASSERT_NE(game, nullptr);
-  std::map<std::string, QString> table = {{"R", "10C JC"}, {"W", "4D 5D 6D 7D"}, {"T1", "9C"}, {"F1", "QS"}};
+  Layout table = {{"reserve", "TC JC"}, {"waste", "4D 5D 6D 7D"}, {"t1", "9C"}, {"f1", "QS"}};
   // Every other card on the foundations and the tableau, so the stock is
   // empty.
-  table["F2"] = "QH KH AH 2H 3H 4H 5H 6H 7H 8H 9H 10H JH";
-  table["F3"] = "QC KC AC 2C 3C 4C 5C 6C 7C 8C";
-  table["F4"] = "QD KD AD 2D 3D 8D 9D 10D JD";
-  table["T2"] = "KS AS 2S 3S 4S 5S 6S 7S 8S 9S 10S JS";
+  table["f2"] = "QH KH AH 2H 3H 4H 5H 6H 7H 8H 9H TH JH";
+  table["f3"] = "QC KC AC 2C 3C 4C 5C 6C 7C 8C";
+  table["f4"] = "QD KD AD 2D 3D 8D 9D TD JD";
+  table["t2"] = "KS AS 2S 3S 4S 5S 6S 7S 8S 9S TS JS";
   arrange(game, table, 11);
   ASSERT_EQ(game->stockPile->cardPile()->cardCount(), 0);
   game->flights = 0;
   clickPile(game, game->stockPile);
   EXPECT_EQ(describe(game->discardPile), "4D 5D 6D");
-  EXPECT_EQ(describe(game->stockPile), "[7D]");
+  EXPECT_EQ(describe(game->stockPile), "7d");
   EXPECT_EQ(game->moveCount, 1);
   EXPECT_EQ(game->undoList->undoIndex(), 2) << "a recycle record, then a draw record";
 
   game->undoMove(nullptr);
-  EXPECT_EQ(describe(game->stockPile), "[7D] [6D] [5D] [4D]");
+  EXPECT_EQ(describe(game->stockPile), "7d 6d 5d 4d");
   EXPECT_EQ(describe(game->discardPile), "");
   game->undoMove(nullptr);
   EXPECT_EQ(describe(game->discardPile), "4D 5D 6D 7D");
@@ -307,14 +307,14 @@ TEST_F(CanfieldTest, EmptyStockRecyclesAndTurnsInTheSameClick) {
 TEST_F(CanfieldTest, ClickWithStockAndWasteEmptyRecordsAnEmptyRecycle) {
   RecordingCanfield* game = openGame();
   ASSERT_NE(game, nullptr);
-  std::map<std::string, QString> table = {{"R", "10C JC"}, {"T1", "9C"}, {"F1", "QS"}};
-  table["F2"] = "QH KH AH 2H 3H 4H 5H 6H 7H 8H 9H 10H JH";
-  table["F3"] = "QC KC AC 2C 3C 4C 5C 6C 7C 8C";
-  table["F4"] = "QD KD AD 2D 3D 4D 5D 6D 7D 8D 9D 10D JD";
-  table["T2"] = "KS AS 2S 3S 4S 5S 6S 7S 8S 9S 10S JS";
+  Layout table = {{"reserve", "TC JC"}, {"t1", "9C"}, {"f1", "QS"}};
+  table["f2"] = "QH KH AH 2H 3H 4H 5H 6H 7H 8H 9H TH JH";
+  table["f3"] = "QC KC AC 2C 3C 4C 5C 6C 7C 8C";
+  table["f4"] = "QD KD AD 2D 3D 4D 5D 6D 7D 8D 9D TD JD";
+  table["t2"] = "KS AS 2S 3S 4S 5S 6S 7S 8S 9S TS JS";
   arrange(game, table, 11);
   EXPECT_FALSE(game->stockPile->showRecycle()) << "no recycle mark on a bare stock and waste";
-  const QStringList before = describeTable(game);
+  const Layout before = describeTable(game);
   clickPile(game, game->stockPile);
   EXPECT_EQ(game->moveCount, 0);
   EXPECT_EQ(game->undoList->undoIndex(), 1);
@@ -328,11 +328,11 @@ TEST_F(CanfieldTest, ClickWithStockAndWasteEmptyRecordsAnEmptyRecycle) {
 TEST_F(CanfieldTest, DrawThreeWithTwoCardsLeftTurnsBothWithoutAFlight) {
   RecordingCanfield* game = openGame();
   ASSERT_NE(game, nullptr);
-  std::map<std::string, QString> table = {{"R", "10C JC"}, {"T1", "9C"}, {"F1", "QS"}, {"S", "4D 5D"}};
-  table["F2"] = "QH KH AH 2H 3H 4H 5H 6H 7H 8H 9H 10H JH";
-  table["F3"] = "QC KC AC 2C 3C 4C 5C 6C 7C 8C";
-  table["F4"] = "QD KD AD 2D 3D 6D 7D 8D 9D 10D JD";
-  table["T2"] = "KS AS 2S 3S 4S 5S 6S 7S 8S 9S 10S JS";
+  Layout table = {{"reserve", "TC JC"}, {"t1", "9C"}, {"f1", "QS"}, {"stock", "4d 5d"}};
+  table["f2"] = "QH KH AH 2H 3H 4H 5H 6H 7H 8H 9H TH JH";
+  table["f3"] = "QC KC AC 2C 3C 4C 5C 6C 7C 8C";
+  table["f4"] = "QD KD AD 2D 3D 6D 7D 8D 9D TD JD";
+  table["t2"] = "KS AS 2S 3S 4S 5S 6S 7S 8S 9S TS JS";
   arrange(game, table, 11);
   game->flights = 0;
   clickPile(game, game->stockPile);
@@ -397,7 +397,7 @@ TEST_F(CanfieldTest, OptionsAreWrittenAtOnceAndTakeEffect) {
 TEST_F(CanfieldTest, AutoplayPlaysEveryFittingCardAndRefillsAsItGoes) {
   RecordingCanfield* game = openGame();
   ASSERT_NE(game, nullptr);
-  arrange(game, {{"R", "5C 3C KH"}, {"W", "2D"}, {"T1", "AD"}, {"T2", "9S"}, {"T3", "8H"}, {"T4", "7S"}, {"F1", "QD KD"}, {"F2", "QH"}},
+  arrange(game, {{"reserve", "5C 3C KH"}, {"waste", "2D"}, {"t1", "AD"}, {"t2", "9S"}, {"t3", "8H"}, {"t4", "7S"}, {"f1", "QD KD"}, {"f2", "QH"}},
           11);
   game->autoPlayClick(nullptr);
   ASSERT_TRUE(game->autoPlay);
@@ -416,7 +416,7 @@ TEST_F(CanfieldTest, NoAutoplayAfterADragFromAFoundationUntilADragStartsElsewher
   RecordingCanfield* game = openGame();
   ASSERT_NE(game, nullptr);
   ASSERT_TRUE(game->autoPlay);
-  arrange(game, {{"R", "2C 3C"}, {"T1", "AS"}, {"T2", "9C 5H"}, {"T3", "8D"}, {"T4", "7C"}, {"F1", "QD KD"}}, 11);
+  arrange(game, {{"reserve", "2C 3C"}, {"t1", "AS"}, {"t2", "9C 5H"}, {"t3", "8D"}, {"t4", "7C"}, {"f1", "QD KD"}}, 11);
   // The King of Diamonds comes down onto the black Ace; autoplay would send
   // it straight back.
   dragCard(game, game->foundation[0], game->foundation[0]->cardPile()->topCard(), game->tableau[0]);
@@ -427,21 +427,21 @@ TEST_F(CanfieldTest, NoAutoplayAfterADragFromAFoundationUntilADragStartsElsewher
   EXPECT_EQ(describe(game->tableau[0]), "AS KD");
   // A stock click does.
   clickPile(game, game->stockPile);
-  EXPECT_TRUE(describe(game->foundation[0]).startsWith("QD KD")) << describe(game->foundation[0]).toStdString();
+  EXPECT_TRUE(describe(game->foundation[0]).starts_with("QD KD")) << describe(game->foundation[0]);
   EXPECT_EQ(describe(game->tableau[0]), "AS");
 }
 
 TEST_F(CanfieldTest, AnAutoplayChainThatWinsRecordsTheWinOnce) {
   RecordingCanfield* game = openGame();
   ASSERT_NE(game, nullptr);
-  std::map<std::string, QString> table;
-  table["F1"] = "QH KH AH 2H 3H 4H 5H 6H 7H 8H 9H 10H JH";
-  table["F2"] = "QC KC AC 2C 3C 4C 5C 6C 7C 8C 9C 10C JC";
-  table["F3"] = "QD KD AD 2D 3D 4D 5D 6D 7D 8D 9D 10D";
-  table["F4"] = "QS KS AS 2S 3S 4S 5S 6S 7S 8S 9S";
-  table["R"] = "JS";
-  table["T1"] = "10S";
-  table["T2"] = "JD";
+  Layout table;
+  table["f1"] = "QH KH AH 2H 3H 4H 5H 6H 7H 8H 9H TH JH";
+  table["f2"] = "QC KC AC 2C 3C 4C 5C 6C 7C 8C 9C TC JC";
+  table["f3"] = "QD KD AD 2D 3D 4D 5D 6D 7D 8D 9D TD";
+  table["f4"] = "QS KS AS 2S 3S 4S 5S 6S 7S 8S 9S";
+  table["reserve"] = "JS";
+  table["t1"] = "TS";
+  table["t2"] = "JD";
   arrange(game, table, 11);
   game->moveCount = 10;
   game->autoPlay = true;

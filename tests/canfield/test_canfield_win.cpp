@@ -16,45 +16,14 @@ TEST_F(CanfieldTest, AWholeDealIsWonWithTheMouse) {
   ASSERT_EQ(game->numDraw, 1);
   ASSERT_FALSE(game->autoPlay);
 
-  int number = 0;
   std::vector<SolverMove> moves;
-  for (int n = 1; n <= 400 && !number; ++n) {
-    dealNumber(game, n);
-    bool solved = false;
-    moves = canfield::solve(solverDealOf(game), 20000, &solved);
-    if (solved) number = n;
-  }
+  const int number = findDeal(game, 1, 400, 20000, &moves, [](const std::vector<SolverMove>&) { return true; });
   ASSERT_NE(number, 0) << "no winnable deal found";
-  dealNumber(game, number);
 
   for (std::size_t i = 0; i < moves.size(); ++i) {
-    const SolverMove& move = moves[i];
     SCOPED_TRACE(testing::Message() << "deal " << number << ", move " << i);
-    CardPileView* from = move.from == 'R'   ? game->reservePile
-                         : move.from == 'W' ? game->discardPile
-                         : move.from == 'S' ? game->stockPile
-                                            : game->tableau[static_cast<std::size_t>(move.fromIndex)];
     const int before = game->moveCount;
-    switch (move.kind) {
-      case SolverMove::Stock:
-        clickPile(game, game->stockPile);
-        break;
-      case SolverMove::ToFoundation: {
-        CardPtr card = from->cardPile()->topCard();
-        ASSERT_NE(card, nullptr);
-        doubleClickCard(game, from, card);
-        ASSERT_NE(from->cardPile()->topCard(), card) << "the card went up";
-        break;
-      }
-      case SolverMove::ToTableau: {
-        CardPtr card = from->cardPile()->cardAtIndex(move.cardIndex);
-        ASSERT_NE(card, nullptr);
-        CardPileView* to = game->tableau[static_cast<std::size_t>(move.toIndex)];
-        dragCard(game, from, card, to);
-        ASSERT_TRUE(to->cardPile()->indexOfCard(card) >= 0) << "dropped on tableau " << move.toIndex + 1;
-        break;
-      }
-    }
+    ASSERT_NO_FATAL_FAILURE(playMove(game, moves[i]));
     ASSERT_EQ(game->moveCount, before + 1);
   }
 
