@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDataStream>
 #include <QFileDevice>
+#include <QFileInfo>
 #include <QPoint>
 #include <QRect>
 #include <QSet>
@@ -146,6 +147,8 @@ bool writeSettings(QIODevice& device, const QSettings::SettingsMap& map) {
     report(QStringLiteral("could not write %1: %2; the old file is left as it was").arg(name, why));
     return false;
   };
+  // A file gone since its failed read (the user removed it) may be made anew.
+  if (unreadableFiles().contains(name) && !QFileInfo::exists(name)) unreadableFiles().remove(name);
   if (unreadableFiles().contains(name)) return fail(QStringLiteral("it could not be read"));
   QByteArray text;
   try {
