@@ -1,17 +1,12 @@
 #include "tests/klondike/KlondikeSolver.h"
 
 #include <algorithm>
-#include <string>
-#include <unordered_set>
+
+#include "tests/support/Solver.h"
 
 namespace klondikesolver {
 
 namespace {
-
-struct State {
-  Table table;
-  std::array<int, 4> home{};  // cards on each suit's foundation
-};
 
 bool fitsOn(int card, int onto) { return isRed(card) != isRed(onto) && valueOf(card) + 1 == valueOf(onto); }
 
@@ -28,7 +23,7 @@ bool safeHome(const State& s, int card) {
   return true;
 }
 
-std::string key(const State& s) {
+std::string keyOf(const State& s) {
   std::string k;
   for (int c = 0; c < 7; ++c) {
     k += static_cast<char>('a' + s.table.faceDown[static_cast<std::size_t>(c)]);
@@ -61,7 +56,7 @@ std::vector<int> lift(State& s, int card) {
   return {};
 }
 
-State apply(const State& from, const Move& move) {
+State applyMove(const State& from, const Move& move) {
   State s = from;
   std::vector<int> cards = lift(s, move.card);
   if (move.toColumn < 0) {
@@ -138,34 +133,22 @@ std::vector<Move> movesOf(const State& s) {
   return all;
 }
 
-struct Search {
-  int maxStates;
-  int states = 0;
-  std::unordered_set<std::string> seen;
-  std::vector<Move> line;
-
-  bool run(const State& s) {
-    if (s.home[0] + s.home[1] + s.home[2] + s.home[3] == 52) return true;
-    if (++states > maxStates) return false;
-    if (!seen.insert(key(s)).second) return false;
-    for (const Move& m : movesOf(s)) {
-      line.push_back(m);
-      if (run(apply(s, m))) return true;
-      line.pop_back();
-      if (states > maxStates) return false;
-    }
-    return false;
-  }
-};
-
 }  // namespace
+
+std::vector<Move> Rules::moves(const State& s) const { return movesOf(s); }
+State Rules::apply(const State& s, const Move& move) const { return applyMove(s, move); }
+bool Rules::won(const State& s) const { return s.home[0] + s.home[1] + s.home[2] + s.home[3] == 52; }
+std::string Rules::key(const State& s) const { return keyOf(s); }
 
 std::optional<std::vector<Move>> solve(const Table& table, int maxStates) {
   State start;
   start.table = table;
-  Search search{maxStates, 0, {}, {}};
-  if (!search.run(start)) return std::nullopt;
-  return search.line;
+  const Rules rules;
+  gametest::Solver<Rules> solver(rules, maxStates);
+  gametest::SearchResult result;
+  std::vector<Move> line = solver.solve(start, &result);
+  if (!result.solved) return std::nullopt;
+  return line;
 }
 
 }  // namespace klondikesolver

@@ -1,7 +1,6 @@
 #include "tests/klondike/KlondikeTestSupport.h"
 
 #include <QComboBox>
-#include <QTest>
 
 #include "views/BackgroundView.h"
 #include "views/CardPileView.h"
@@ -9,49 +8,32 @@
 
 namespace klondiketest {
 
-QPoint pointOnCard(CardPileView* view, const CardPtr& card) {
-  return views::toQtPoint(view, gametest::cardCorner(view, card)).toPoint();
+namespace {
+
+gametest::TableMouse& mouse() {
+  static gametest::TableMouse theMouse;
+  return theMouse;
 }
 
-QPoint pointInView(CardPileView* view) { return QPoint(view->width() / 2, 30); }
+}  // namespace
 
-QPoint mapBetween(QWidget* from, QWidget* to, QPoint point) { return to->mapFromGlobal(from->mapToGlobal(point)); }
+QPointF pointOnCard(CardPileView* view, const CardPtr& card) { return gametest::cardPoint(view, card); }
 
-void dragCard(CardPileView* from, const CardPtr& card, CardPileView* to) {
-  const QPoint press = pointOnCard(from, card);
-  QTest::mousePress(from, Qt::LeftButton, {}, press);
-  QTest::mouseMove(from, press + QPoint(3, 3));
-  const QPoint over = mapBetween(to, from, pointInView(to));
-  QTest::mouseMove(from, over);
-  QTest::mouseRelease(from, Qt::LeftButton, {}, over);
-}
+void dragCard(CardPileView* from, const CardPtr& card, CardPileView* to) { mouse().dragCard(from, card, to); }
 
 void dragCardToNowhere(Klondike* game, CardPileView* from, const CardPtr& card) {
   // Between the waste and the first foundation, where no pile lies.
-  const int x = (game->discardPile->geometry().right() + game->foundation[0]->geometry().left()) / 2;
-  const QPoint onTable(x, game->foundation[0]->geometry().top() + 40);
-  const QPoint press = pointOnCard(from, card);
-  QTest::mousePress(from, Qt::LeftButton, {}, press);
-  QTest::mouseMove(from, press + QPoint(3, 3));
-  const QPoint over = mapBetween(game->backgroundView, from, onTable);
-  QTest::mouseMove(from, over);
-  QTest::mouseRelease(from, Qt::LeftButton, {}, over);
+  const QRectF waste = game->discardPile->frame();
+  const QRectF home = game->foundation[0]->frame();
+  mouse().dragCardTo(from, card, QPointF((waste.right() + home.left()) / 2, home.y() + home.height() - 40));
 }
 
-void clickView(CardPileView* view, QPoint point) { QTest::mouseClick(view, Qt::LeftButton, {}, point); }
+void clickView(CardPileView* view, QPointF tablePoint) { mouse().click(view, tablePoint); }
 
-void clickStock(Klondike* game) {
-  CardPileView* stock = game->stockPile;
-  CardPtr top = stock->cardPile()->topCard();
-  clickView(stock, top ? pointOnCard(stock, top) : QPoint(stock->width() / 2, stock->height() / 2));
-}
+void clickStock(Klondike* game) { mouse().clickPile(game->stockPile); }
 
 void doubleClickCard(CardPileView* view, const CardPtr& card) {
-  const QPoint point = pointOnCard(view, card);
-  QTest::mousePress(view, Qt::LeftButton, {}, point);
-  QTest::mouseRelease(view, Qt::LeftButton, {}, point);
-  QTest::mouseDClick(view, Qt::LeftButton, {}, point);
-  QTest::mouseRelease(view, Qt::LeftButton, {}, point);
+  mouse().doubleClickCard(view, card, 40, QEvent::MouseButtonDblClick);
 }
 
 CardPileView* foundationFor(Klondike* game, const CardPtr& card) {

@@ -2,10 +2,11 @@
 // Shared pieces of the Klondike tests: a fixture with no waits and no
 // sounds, tables laid out and read in the short card notation of
 // tests/support/GameTestSupport.h (piles "stock", "waste", "t1".."t7",
-// "f1".."f4"), and real mouse events (QTest) on the game's pile views.
+// "f1".."f4"), and real mouse events on the game's pile views (the shared
+// TableMouse).
 #include <gtest/gtest.h>
 
-#include <QPoint>
+#include <QPointF>
 #include <string>
 #include <vector>
 
@@ -27,19 +28,17 @@ using gametest::pileNames;
 using gametest::snapshot;
 using gametest::view;
 
-// A point of the view (Qt coordinates) on the visible part of the card.
-QPoint pointOnCard(CardPileView* view, const CardPtr& card);
-// A point of the view (Qt coordinates) inside it, near its top.
-QPoint pointInView(CardPileView* view);
-// The same point in another widget's coordinates.
-QPoint mapBetween(QWidget* from, QWidget* to, QPoint point);
+// A point of the table on the visible part of the card.
+QPointF pointOnCard(CardPileView* view, const CardPtr& card);
 
-// Real mouse events on the game's views.
+// Real mouse events on the game's views, on one clock (every press a
+// second after what went before).
 // Presses `card` on `from`, drags it over `to` and lets go there.
 void dragCard(CardPileView* from, const CardPtr& card, CardPileView* to);
 // Presses a card and lets go over a point of the table outside every pile.
 void dragCardToNowhere(Klondike* game, CardPileView* from, const CardPtr& card);
-void clickView(CardPileView* view, QPoint point);
+// A click at a point of the table, sent to the view.
+void clickView(CardPileView* view, QPointF tablePoint);
 void clickStock(Klondike* game);
 void doubleClickCard(CardPileView* view, const CardPtr& card);
 
