@@ -449,3 +449,27 @@ TEST_F(Moves, IndianPatienceAutoplayRefillsAndGoesOn) {
   EXPECT_EQ(gametest::describe(game->tableau[1]), "3d 4D 5D");
   EXPECT_EQ(gametest::describe(game->tableau[0]), "KC");
 }
+
+// After the options dialog Forty Thieves, Baker's Dozen and Indian Patience
+// fan their piles by the new card spacing; Beleaguered Castle's rows and
+// Flower Garden's beds keep their fans.
+TEST_F(Moves, OptionsRespaceOnlyTheGamesThatSaySo) {
+  std::vector<GameWindowController*> games = {open<FortyThieves>(), open<BakersDozen>(), open<IndianPatience>(),
+                                              open<BeleagueredCastle>(), open<FlowerGarden>()};
+  std::vector<float> before;
+  for (GameWindowController* game : games) before.push_back(game->tableau[0]->getYOffset());
+  const float spacing = prefs->getCardSpacing();
+  prefs->setCardSpacing(static_cast<int>(spacing) + 7);
+  for (std::size_t i = 0; i < games.size(); ++i) {
+    GameWindowController* game = games[i];
+    SCOPED_TRACE(game->gameName.toStdString());
+    game->prefUpdate(nullptr);
+    const bool respaced = i < 3;
+    for (CardPileView* view : game->tableau) {
+      EXPECT_EQ(view->getYOffset(), respaced ? prefs->getCardSpacing() : before[i]);
+      EXPECT_EQ(view->getXOffset(), i == 3 ? 12 : 0);
+    }
+  }
+  EXPECT_EQ(static_cast<FlowerGarden*>(games[4])->reservePileView->getYOffset(), before[4]);
+  prefs->setCardSpacing(static_cast<int>(spacing));
+}
