@@ -272,7 +272,8 @@ class Saved:
     then the game's own block and the undo history (split where the undo
     history, read from its start to the end of the file, fits)."""
 
-    def __init__(self, path, shape, deck_size):
+    def __init__(self, path, shape, deck_size, own_reader=None):
+        self.own_reader = own_reader
         with open(path, "rb") as f:
             self.raw = f.read()
         try:
@@ -310,6 +311,9 @@ class Saved:
                        ((start, self._read_undo(self.rest[start:])) for start in range(len(self.rest) - 1))
                        if undo is not None]
         check(self.splits, "no undo history at the end of the saved game")
+        whole = [split for split in self.splits if self.fits_own(split)]
+        check(whole, "the game's own piles are not whole in the saved game")
+        self.splits = whole
         self.choose_split(self.splits[-1])
         placed = [t for cards in self.piles.values() for t, _ in cards]
         check(len(placed) == len(set(placed)), "a card lies on two piles of the saved game")
@@ -317,6 +321,21 @@ class Saved:
     def choose_split(self, split):
         start, self.undo_index, self.undo = split
         self.custom = self.rest[:start]
+        self.own = {}
+        self.own_rest = self.custom
+        if self.own_reader:
+            read = self.own_reader(self.custom, self.deck_size)
+            if read:
+                self.own, used = read
+                self.own_rest = self.custom[used:]
+
+    def fits_own(self, split):
+        """Whether the game's own block, as this split leaves it, holds the
+        game's own piles whole."""
+        if not self.own_reader:
+            return True
+        read = self.own_reader(self.rest[:split[0]], self.deck_size)
+        return read is not None and read[1] == split[0]
 
     def _take(self, n):
         check(self._at + n <= len(self.numbers), "the saved game ends early")
@@ -361,10 +380,42 @@ class Saved:
         return (index, entries) if at == len(numbers) else None
 
     def pile(self, group, index=0):
+        if group in ("play",):
+            return self.own.get((group, index), [])
         return self.piles.get((group, index), [])
 
     def group(self, name):
         return [self.piles[k] for k in sorted(k for k in self.piles if k[0] == name)]
+
+
+def nestor_own_piles(numbers, deck_size):
+    """Nestor's own block: the count of play piles, then each as a pile
+    block. (piles by key, numbers read), or None when it does not fit."""
+    if not numbers or numbers[0] != 4:
+        return None
+    at = 1
+    piles = {}
+    for i in range(4):
+        if at + 2 > len(numbers):
+            return None
+        count = numbers[at + 1]
+        at += 2
+        if count < 0 or at + 3 * count > len(numbers):
+            return None
+        cards = []
+        for _ in range(count):
+            tag, up, _pos = numbers[at:at + 3]
+            at += 3
+            if not 0 <= tag < deck_size or up not in (0, 1):
+                return None
+            cards.append((tag, bool(up)))
+        piles[("play", i)] = cards
+    return piles, at
+
+
+# The games whose own block holds piles the test plays with: a reader of the
+# block's piles (they come first in the block).
+OWN_PILES = {"Nestor": nestor_own_piles}
 
 
 # ---------------------------------------------------------------------------
@@ -393,7 +444,8 @@ class Move:
 def view_name(key):
     group, i = key
     return {"stock": "stockPile", "discard": "discardPile", "tableau": "tableauPile%d" % (i + 1),
-            "foundation": "foundPile%d" % (i + 1), "freecell": "freePile%d" % (i + 1)}[group]
+            "foundation": "foundPile%d" % (i + 1), "freecell": "freePile%d" % (i + 1),
+            "play": "playPile%d" % (i + 1)}[group]
 
 
 def moved_run(saved, source, index, target, what):
@@ -411,8 +463,13 @@ def moved_run(saved, source, index, target, what):
     return move
 
 
+def pile_label(key):
+    group, i = key
+    return {"tableau": "column", "play": "play pile", "freecell": "free cell"}.get(group, group) + " %d" % (i + 1)
+
+
 def keys(saved, group):
-    return [k for k in sorted(saved.piles) if k[0] == group]
+    return [k for k in sorted(list(saved.piles) + list(saved.own)) if k[0] == group]
 
 
 def foundation_move(saved, sources):
@@ -571,8 +628,8 @@ def pair_move(saved, sources, pairs, what):
             cb = saved.pile(*b)
             if a == b or not cb or not pairs(ca[-1][0], cb[-1][0]):
                 continue
-            move = Move("%s %s onto %s" % (what, card_name(ca[-1][0]), card_name(cb[-1][0])), "drag", a,
-                        len(ca) - 1, b)
+            move = Move("%s %s (%s) onto %s (%s)" % (what, card_name(ca[-1][0]), pile_label(a), card_name(cb[-1][0]),
+                                                     pile_label(b)), "drag", a, len(ca) - 1, b)
             move.set_pile(a, ca[:-1])
             move.set_pile(b, cb[:-1])
             move.moved = [ca[-1][0], cb[-1][0]]
@@ -582,7 +639,9 @@ def pair_move(saved, sources, pairs, what):
 
 
 def plan_nestor(saved):
-    return pair_move(saved, keys(saved, "tableau"), lambda a, b: rank(a) == rank(b), "the pair")
+    # The play piles first: their cards lie in the game's own block.
+    return pair_move(saved, keys(saved, "play") + keys(saved, "tableau"), lambda a, b: rank(a) == rank(b),
+                     "the pair")
 
 
 def plan_giza(saved):
@@ -785,11 +844,20 @@ def check_move(before, after, move):
     fitting = [split for split in after.splits if fits(split)]
     check(fitting, "no new undo step naming the cards of %s (undo history %s)" % (what, after.splits[:1]))
     same_block = [split for split in fitting if after.rest[:split[0]] == before.custom]
-    if not move.custom_changes and not getattr(move, "discarded", None):
+    own_moved = any(key in before.own for key in move.changes)
+    if not move.custom_changes and not own_moved:
         check(same_block, "the game's own block changed after %s" % what)
     # The history that leaves the game's own block nearest to its old size.
     chosen = (same_block or sorted(fitting, key=lambda split: abs(split[0] - len(before.custom))))[0]
     after.choose_split(chosen)
+    for key in sorted(before.own):
+        expected = move.changes.get(key, before.own[key])
+        got = after.own.get(key)
+        check(got == expected, "%s %d after %s: %s, not %s" % (
+            key[0], key[1] + 1, what, [(card_name(t), up) for t, up in got or []],
+            [(card_name(t), up) for t, up in expected]))
+    if own_moved and not move.custom_changes:
+        check(after.own_rest == before.own_rest, "the rest of the game's own block changed after %s" % what)
 
 
 def play(binary, name, layout_name, planner, deck_size, row, workdir, log):
@@ -831,7 +899,7 @@ def play(binary, name, layout_name, planner, deck_size, row, workdir, log):
         check(os.path.exists(saved_path), "no saved game at %s" % saved_path)
         layout = Layout(bundle, layout_name, rect)
         shape = layout.shape()
-        first = Saved(saved_path, shape, deck_size)
+        first = Saved(saved_path, shape, deck_size, OWN_PILES.get(name))
         check_dealt(first, name, deck_size)
         move = PLANNERS[planner](first)
         log.say("deal #%d, %s" % (first.number, move.what if move else "no move found"))
@@ -866,7 +934,7 @@ def play(binary, name, layout_name, planner, deck_size, row, workdir, log):
         program.proc.send_signal(signal.SIGTERM)
         program.wait_exit("SIGTERM at the second start")
         keep_copy(saved_path, workdir, 2)
-        second = Saved(saved_path, shape, deck_size)
+        second = Saved(saved_path, shape, deck_size, OWN_PILES.get(name))
         if move:
             check_move(first, second, move)
         else:
