@@ -1,7 +1,6 @@
 // Closing and quitting: the saved game, LastGame, the host's news, the
 // restore on reopening, and closes that arrive while an operation runs.
 #include <QFile>
-#include <QTest>
 
 #include "tests/framework/FrameworkFixture.h"
 
@@ -226,15 +225,16 @@ TEST_F(FrameworkTest, CloseDuringTheDropFlightOfADragWaitsForTheDrop) {
   ASSERT_NE(game, nullptr);
   CardPtr moving = game->clearForDrag();
   CardPileView* source = game->tableau[0];
-  QPoint press(static_cast<int>(moving->left()) + 10, source->height() - static_cast<int>(moving->top()) - 10);
+  gametest::TableMouse mouse;
+  const QPointF press = gametest::cardPoint(source, moving);
   bool animatingAtClose = false;
   host->onClosed = [&] { animatingAtClose = CardPileView::isAnimating() || CardPileView::isDragging(); };
 
   platform::setTimeScale(0.05);  // a drop flight long enough to close in
-  QTest::mousePress(source, Qt::LeftButton, Qt::NoModifier, press);
+  mouse.press(source, press);
   ASSERT_EQ(source->targetView(), game->tableau[1]);
   QTimer::singleShot(0, game->window(), [&] { game->window()->close(); });
-  QTest::mouseRelease(source, Qt::LeftButton, Qt::NoModifier, press);
+  mouse.release(source, press);
   platform::setTimeScale(0);
   ASSERT_FALSE(game.isNull()) << "the game outlives the drag it is part of";
   EXPECT_EQ(game->moveCount, 1) << "the drop went through";

@@ -2,7 +2,6 @@
 // statistics, drops, click moves and undo.
 #include <QAction>
 #include <QSet>
-#include <QTest>
 
 #include "tests/framework/FrameworkFixture.h"
 
@@ -260,12 +259,13 @@ TEST_F(FrameworkTest, MouseDragReachesTheGameThroughItsPileViews) {
   CardPtr moving = game->clearForDrag();
   CardPileView* source = game->tableau[0];
   CardPtr hidden = source->cardPile()->bottomCard();
-  QPoint press(static_cast<int>(moving->left()) + 10, source->height() - static_cast<int>(moving->top()) - 10);
+  gametest::TableMouse mouse;
+  const QPointF press = gametest::cardPoint(source, moving);
 
-  QTest::mousePress(source, Qt::LeftButton, Qt::NoModifier, press);
+  mouse.press(source, press);
   EXPECT_EQ(game->dragView, source);
   EXPECT_EQ(source->targetView(), game->tableau[1]) << "the smart drag's target";
-  QTest::mouseRelease(source, Qt::LeftButton, Qt::NoModifier, press);
+  mouse.release(source, press);
 
   EXPECT_EQ(game->tableau[1]->cardPile()->topCard(), moving);
   EXPECT_EQ(source->cardPile()->cardCount(), 1);
