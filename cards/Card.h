@@ -61,10 +61,10 @@ class Card {
   void flip() { faceUp_ = !faceUp_; }
   int color() const { return (suit_ == CardSuitDiamonds || suit_ == CardSuitHearts) ? CardColorRed : CardColorBlack; }
 
-  // YES for this very object, otherwise when value and suit are equal.
+  // true for this very object, otherwise when value and suit are equal.
   bool isEqual(const Card* other) const;
   // This value is the other's plus one (with wrap also an Ace on a King).
-  // A null other card gives NO.
+  // A null other card gives false.
   bool isOneLargerThan(const Card* other, bool wrap) const;
   // The other's value is this one's plus one (with wrap also a King under an Ace).
   bool isOneSmallerThan(const Card* other, bool wrap) const;

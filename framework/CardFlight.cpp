@@ -21,7 +21,7 @@ namespace {
 // The longest a flight may run on past its wait (milliseconds).
 constexpr qint64 kFlightEndLimitMs = 100;
 
-// The frame of a view in the table's coordinates; a nil view is a zero frame.
+// The frame of a view in the table's coordinates; a null view is a zero frame.
 QRectF frameOf(const CardPileView* view) { return view ? view->frame() : QRectF(); }
 
 double flightDuration(bool autoPlay) {

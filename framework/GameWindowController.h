@@ -164,7 +164,7 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
   // new lower-left corner) in `duration` seconds, then the wait.
   virtual void flyImage(const QImage& image, const QRectF& start, const QPointF& destination, double duration);
   // Where a card lies on the table: the source view's frame origin plus the
-  // card's last drawn left and top, at card size. A nil view counts as a
+  // card's last drawn left and top, at card size. A null view counts as a
   // zero frame.
   QRectF startRectForCard(const CardPtr& card, const CardPileView* from) const;
 
@@ -307,7 +307,7 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
   // Draggable, drop tests and drops; games add the click callbacks they
   // implement.
   int delegateCapabilities() const override;
-  // NO while won, from the stock, or for a missing or face-down card; the
+  // false while won, from the stock, or for a missing or face-down card; the
   // top card alone, or the run from the pressed card when canDragRun says so.
   bool draggedPile(CardPile* pile, CardPileView* from) override;
   // Whether the cards from index up (not the top card alone) move together.
@@ -320,7 +320,7 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
   virtual void smartDrag(CardPile* pile);
   // The rank that starts a foundation, for the smart drag: the Ace.
   virtual int firstFoundationValue() const;
-  // Dispatches by the destination's kind to the tests below; YES while the
+  // Dispatches by the destination's kind to the tests below; true while the
   // drag has a target marked.
   bool canAcceptPile(CardPile* pile, CardPileView* from, CardPileView* in) override;
   virtual void tableauTest(CardPile* pile, CardPileView* dest);

@@ -94,7 +94,7 @@ class BackgroundView : public QWidget {
   // The pile views among them, in the same order.
   QList<CardPileView*> pileViews() const;
   // The first subview in that order whose frame holds the point (table
-  // coordinates), skipping `skip`; nil when none.
+  // coordinates), skipping `skip`; nullptr when none.
   QWidget* firstSubviewAt(const QPointF& point, const QWidget* skip) const;
 
   // ---- Background ----

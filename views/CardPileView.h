@@ -125,7 +125,7 @@ class CardPileView : public QWidget, public UndoPileView {
   // The view's frame in the table's coordinates (lower-left origin).
   QRectF frame() const;
   void setFrame(const QRectF& frame);
-  // The table the view lies on, or nil when its parent is no table.
+  // The table the view lies on, or nullptr when its parent is no table.
   BackgroundView* table() const;
 
   // ---- Layout and drawing ----
@@ -136,7 +136,7 @@ class CardPileView : public QWidget, public UndoPileView {
   // card's left and top. Subclasses draw differently.
   virtual void drawRect(platform::Canvas& canvas);
   // The topmost visible card whose last drawn rectangle holds the point (view
-  // coordinates), or nil.
+  // coordinates), or nullptr.
   virtual CardPtr findCardAtPoint(const QPointF& point) const;
   // (left, top, cardSize): where the card was last drawn.
   QRectF getRectForCard(const CardPtr& card) const;
@@ -154,9 +154,9 @@ class CardPileView : public QWidget, public UndoPileView {
   void setDelegate(CardPileViewDelegate* delegate);
   CardPileViewDelegate* delegate() const { return delegate_; }
   int delegateFlags() const { return delegateFlags_; }
-  // The card under the last press, or nil.
+  // The card under the last press, or nullptr.
   CardPtr clickedCard() const { return clickedCard_; }
-  // The pile chosen to receive the drag that started here, or nil.
+  // The pile chosen to receive the drag that started here, or nullptr.
   CardPileView* targetView() const { return targetView_; }
   void setTargetView(CardPileView* view) { targetView_ = view; }
   // The partner card in a pyramid target.
@@ -176,7 +176,7 @@ class CardPileView : public QWidget, public UndoPileView {
   // The cards of the drag leave the pile; the view redraws.
   virtual void draggingBeganAt(const QPointF& point);
   // Not deposited: the drag pile's cards go back into the pile. Always:
-  // clickedCard and targetView become nil.
+  // clickedCard and targetView become nullptr.
   virtual void draggingEndedAt(const QPointF& point, bool deposited);
   // The drop test on the pile under the pointer during a drag from source;
   // the answer is the delegate's.
@@ -202,7 +202,7 @@ class CardPileView : public QWidget, public UndoPileView {
   virtual void beginDrag();
 
   // The drag pile a drop test or a drop on this view works with: the drag
-  // pile of the view this view's delegate names as its drag view; nil when
+  // pile of the view this view's delegate names as its drag view; nullptr when
   // there is no such view or its drag pile is empty.
   CardPile* dragPileForDrop() const;
 

@@ -36,7 +36,7 @@ class CardPileViewDelegate {
 
   // ---- Optional (sent only when the matching bit is set) ----
 
-  // A plain press on a card (nil for an empty stock or grid cell).
+  // A plain press on a card (nullptr for an empty stock or grid cell).
   virtual void clickedCard(const CardPtr& card, CardPileView* in) {
     (void)card;
     (void)in;
@@ -87,7 +87,7 @@ class CardPileViewDelegate {
   // The cards have left the source pile and the drag image is shown; the
   // delegate may mark a target on the source here (smart dragging).
   virtual void startDrag(CardPile* pile) = 0;
-  // The pile view the current drag started from (may be nil before the first
+  // The pile view the current drag started from (may be nullptr before the first
   // drag of a window).
   virtual CardPileView* getDragView() = 0;
 

@@ -50,14 +50,14 @@ class PyramidPileView : public CardPileView {
   // The dragged cards leave their slots (dragIndex names the slot).
   void draggingBeganAt(const QPointF& point) override;
   // Not deposited: each dragged card goes back into its own slot. Always:
-  // clickedCard becomes nil (targetView and dragIndex stay).
+  // clickedCard becomes nullptr (targetView and dragIndex stay).
   void draggingEndedAt(const QPointF& point, bool deposited) override;
   // The drop test on the pyramid under the pointer: the delegate's
   // canMatchCard (never canAcceptPile).
   bool _draggingEntered(CardPileView* source) override;
 
  private:
-  // The card in a slot; nil for the placeholder and for a slot out of range.
+  // The card in a slot; nullptr for the placeholder and for a slot out of range.
   CardPtr cardInSlot(int slot) const;
 
   int rows_ = 0;

@@ -66,7 +66,7 @@ class WinAnimation : public QObject {
   static constexpr int kMaxSourcePiles = 52;
 
   // The table's animation, made on first use (owned by the table); find
-  // answers nil while none has been made.
+  // answers nullptr while none has been made.
   static WinAnimation* of(BackgroundView* table);
   static WinAnimation* find(const BackgroundView* table);
 
@@ -116,7 +116,7 @@ class WinAnimation : public QObject {
   bool cardsAtBottom() const { return cardsAtBottom_; }
   CardPtr currentCard() const { return aCard_; }
   QObject* senderGame() const { return senderGame_; }
-  // The overlay with the trails while the animation runs, else nil.
+  // The overlay with the trails while the animation runs, else nullptr.
   WinTrailsOverlay* overlay() const { return overlay_; }
   QTimer* timer() const { return animationTimer_; }
 

@@ -38,7 +38,7 @@ class AcesUp : public GameWindowController {
   bool draggedPile(CardPile* pile, CardPileView* from) override;
   // The leftmost empty pile.
   void smartDrag(CardPile* pile) override;
-  // The piles only; YES while a target is marked.
+  // The piles only; true while a target is marked.
   bool canAcceptPile(CardPile* pile, CardPileView* from, CardPileView* in) override;
   // Only an empty pile takes a card.
   void tableauTest(CardPile* pile, CardPileView* dest) override;

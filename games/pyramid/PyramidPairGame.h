@@ -38,7 +38,7 @@ class PyramidPairGame : public GameWindowController {
   // The pyramid's slots 27 down to 0 for an uncovered partner, then the
   // game's other piles in the order of smartDragPiles.
   void smartDrag(CardPile* pile) override;
-  // Tableau piles only; YES while a target is marked.
+  // Tableau piles only; true while a target is marked.
   bool canAcceptPile(CardPile* pile, CardPileView* from, CardPileView* in) override;
   // Marks dest when its top card pairs with the dragged card.
   void tableauTest(CardPile* pile, CardPileView* dest) override;
