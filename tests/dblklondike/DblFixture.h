@@ -67,6 +67,9 @@ class DblTest : public gametest::GameTest {
   static std::vector<solver::Move> findWinnableDeal(Klondike* game, const solver::Options& options, int tries,
                                                     int budget);
 
+  // The cards of the named pile in the short card notation.
+  static std::string table(Klondike* game, const char* pile) { return describe(view(game, pile)); }
+
   // Whether the settings file has that section at all.
   bool hasSection(const char* section) const;
 

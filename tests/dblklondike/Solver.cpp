@@ -4,10 +4,11 @@
 
 namespace solver {
 
-std::string name(Card c) {
-  static const char* values[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
-  static const char suits[] = {'C', 'D', 'H', 'S'};
-  return std::string(values[valueOf(c)]) + suits[suitOf(c)];
+std::string name(Card c, bool faceUp) {
+  // The short card notation of the game tests: "TH", "kh" face down.
+  std::string text{"A23456789TJQK"[valueOf(c)], "CDHS"[suitOf(c)]};
+  if (!faceUp) text = {"a23456789tjqk"[valueOf(c)], "cdhs"[suitOf(c)]};
+  return text;
 }
 
 int State::cardsHome() const {
@@ -24,13 +25,13 @@ int State::cardCount() const {
 
 std::string State::describe() const {
   std::string text = "stock";
-  for (Card c : stock) text += " " + name(c);
+  for (Card c : stock) text += " " + name(c, false);
   text += "\nwaste";
   for (Card c : waste) text += " " + name(c);
   for (const Column& column : tableau) {
     text += "\ncolumn";
     for (std::size_t i = 0; i < column.cards.size(); ++i)
-      text += (static_cast<int>(i) < column.faceDown ? " #" : " ") + name(column.cards[i]);
+      text += " " + name(column.cards[i], static_cast<int>(i) >= column.faceDown);
   }
   for (const Foundation& f : foundations)
     text += "\nfoundation " + (f.suit < 0 ? std::string("-") : name(makeCard(f.suit, f.count - 1)));

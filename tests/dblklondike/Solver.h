@@ -23,7 +23,8 @@ inline int suitOf(Card c) { return c / 13; }
 inline int valueOf(Card c) { return c % 13; }
 inline int colourOf(Card c) { return (suitOf(c) == 1 || suitOf(c) == 2) ? 1 : 0; }
 inline Card makeCard(int suit, int value) { return static_cast<Card>(suit * 13 + value); }
-std::string name(Card c);
+// The card in the short card notation ("TH", or "th" face down).
+std::string name(Card c, bool faceUp = true);
 
 enum class Rules {
   // Down in alternating colours, a face-up run moves as a whole, a King (or a

@@ -23,7 +23,6 @@ namespace {
 class AustralianTest : public DblTest {
  protected:
   AustralianPatience* openGame() { return open<AustralianPatience>(); }
-  std::string table(AustralianPatience* game, const char* pile) { return describe(view(game, pile)); }
 
   void expectNoKlondikeSection() {
     for (const char* section : {"Klondike", "KlondikeDrawOne", "KlondikeDrawThree"})

@@ -33,7 +33,6 @@ class DoubleKlondikeTest : public DblTest {
     game->drawButton->setCurrentIndex(item);
     emit game->drawButton->activated(item);
   }
-  std::string table(DoubleKlondike* game, const char* pile) { return describe(view(game, pile)); }
 };
 
 // ---------------------------------------------------------------------------
