@@ -129,12 +129,23 @@ def takes_on_foundation(foundation, card):
     return suit(top) == suit(card) and rank(card) == rank(top) + 1
 
 
+def show(cards):
+    """Cards (or pyramid slots) as text: "5H 9c" (lower case face down), "-"
+    for an empty slot."""
+    return " ".join("-" if c is None else card_name(c[0]) if c[1] else card_name(c[0]).lower()
+                    for c in cards or []) or "(empty)"
+
+
 def card_name(tag):
     return "A23456789TJQK"[rank(tag) - 1] + "CDHS"[suit(tag)]
 
 
 # ---------------------------------------------------------------------------
 # The window layout: the game's piles and where they lie
+
+
+def round_half_away(v):
+    return float(int(v + 0.5)) if v >= 0 else -float(int(-v + 0.5))
 
 
 class Layout:
@@ -249,6 +260,18 @@ class Layout:
             else:
                 y += s
         return places, (cx, cy)
+
+    def slot_centre(self, name, slot, offsets=(8, -15)):
+        """The middle of a pyramid slot's card (the pyramid games' view: rows
+        half a card apart less 15 pixels, cards 8 pixels apart)."""
+        vx, vy, vw, _ = self.rects[name]
+        xoff, yoff = offsets
+        r, c = PYRAMID_ROWS[slot]
+        row_step = round_half_away(self.card_h / 2 + yoff)
+        x0 = round_half_away(vw / 2 - self.card_w / 2) - r * round_half_away(self.card_w / 2 + xoff / 2)
+        left = x0 + c * (self.card_w + xoff)
+        top = r * row_step
+        return int(vx + left + self.card_w // 2), int(vy + top + self.card_h // 2)
 
     def grip(self, name, cards, index, offsets):
         """A point on the card at index that no card above it covers."""
@@ -380,7 +403,7 @@ class Saved:
         return (index, entries) if at == len(numbers) else None
 
     def pile(self, group, index=0):
-        if group in ("play",):
+        if group in ("play", "pyramid", "waste"):
             return self.own.get((group, index), [])
         return self.piles.get((group, index), [])
 
@@ -413,9 +436,72 @@ def nestor_own_piles(numbers, deck_size):
     return piles, at
 
 
+def read_slots(numbers, at, deck_size):
+    """A pyramid's record at numbers[at:]: its tag, 28, then per slot -1 or a
+    card line. (slots, next index): a slot is None or (tag, face up)."""
+    if at + 2 > len(numbers) or numbers[at + 1] != 28:
+        return None
+    at += 2
+    slots = []
+    for _ in range(28):
+        if at >= len(numbers):
+            return None
+        if numbers[at] == -1:
+            slots.append(None)
+            at += 1
+            continue
+        if at + 3 > len(numbers):
+            return None
+        tag, up, _pos = numbers[at:at + 3]
+        if not 0 <= tag < deck_size or up not in (0, 1):
+            return None
+        slots.append((tag, bool(up)))
+        at += 3
+    return slots, at
+
+
+def read_pile_block(numbers, at, deck_size):
+    if at + 2 > len(numbers):
+        return None
+    count = numbers[at + 1]
+    at += 2
+    if count < 0 or at + 3 * count > len(numbers):
+        return None
+    cards = []
+    for _ in range(count):
+        tag, up, _pos = numbers[at:at + 3]
+        at += 3
+        if not 0 <= tag < deck_size or up not in (0, 1):
+            return None
+        cards.append((tag, bool(up)))
+    return cards, at
+
+
+def giza_own_piles(numbers, deck_size):
+    read = read_slots(numbers, 0, deck_size)
+    return ({("pyramid", 0): read[0]}, read[1]) if read else None
+
+
+def pyramid_own_piles(numbers, deck_size):
+    # The pass count, the pyramid, the play card and the waste.
+    if not numbers:
+        return None
+    read = read_slots(numbers, 1, deck_size)
+    if not read:
+        return None
+    slots, at = read
+    play = read_pile_block(numbers, at, deck_size)
+    if not play:
+        return None
+    waste = read_pile_block(numbers, play[1], deck_size)
+    if not waste:
+        return None
+    return {("pyramid", 0): slots, ("play", 0): play[0], ("waste", 0): waste[0]}, waste[1]
+
+
 # The games whose own block holds piles the test plays with: a reader of the
 # block's piles (they come first in the block).
-OWN_PILES = {"Nestor": nestor_own_piles}
+OWN_PILES = {"Nestor": nestor_own_piles, "Giza": giza_own_piles, "Pyramid": pyramid_own_piles}
 
 
 # ---------------------------------------------------------------------------
@@ -441,11 +527,13 @@ class Move:
         self.changes[key] = list(cards)
 
 
-def view_name(key):
+def view_name(key, layout=None):
     group, i = key
+    if group == "play" and layout is not None and "playPile" in layout.rects:
+        return "playPile"
     return {"stock": "stockPile", "discard": "discardPile", "tableau": "tableauPile%d" % (i + 1),
             "foundation": "foundPile%d" % (i + 1), "freecell": "freePile%d" % (i + 1),
-            "play": "playPile%d" % (i + 1)}[group]
+            "play": "playPile%d" % (i + 1), "pyramid": "pyramidPile", "waste": "wastePile"}[group]
 
 
 def moved_run(saved, source, index, target, what):
@@ -644,29 +732,77 @@ def plan_nestor(saved):
                      "the pair")
 
 
+PYRAMID_ROWS = [(r, c) for r in range(7) for c in range(r + 1)]
+
+
+def uncovered(slots):
+    """The slots of the pyramid whose card no card of the row below covers."""
+    free = []
+    for k, card in enumerate(slots):
+        if card is None:
+            continue
+        r, c = PYRAMID_ROWS[k]
+        if r == 6 or (slots[k + r + 1] is None and slots[k + r + 2] is None):
+            free.append(k)
+    return free
+
+
 def plan_giza(saved):
-    columns = keys(saved, "tableau")
-    for source in columns:
-        cards = saved.pile(*source)
-        if cards and rank(cards[-1][0]) == 13:
-            move = Move("the King %s removed" % card_name(cards[-1][0]), "click", source)
-            move.index = len(cards) - 1
-            move.set_pile(source, cards[:-1])
-            move.moved = [cards[-1][0]]
-            move.discarded = set(move.moved)
+    """A King removed by a click, else a pair adding up to thirteen dragged
+    together; available are the uncovered pyramid cards and the top card of
+    each reserve pile."""
+    slots = saved.pile("pyramid")
+    # (key, index in pile or slot, card); the pyramid first.
+    available = [(("pyramid", 0), k, slots[k][0]) for k in uncovered(slots)]
+    for key in keys(saved, "tableau"):
+        cards = saved.pile(*key)
+        if cards:
+            available.append((key, len(cards) - 1, cards[-1][0]))
+
+    def without(move, key, index):
+        if key[0] == "pyramid":
+            new = list(move.changes.get(key, slots))
+            new[index] = None
+            move.set_pile(key, new)
+        else:
+            move.set_pile(key, saved.pile(*key)[:index])
+
+    def label(key, index):
+        return "pyramid slot %d" % index if key[0] == "pyramid" else pile_label(key)
+
+    for key, index, card in available:
+        if rank(card) == 13:
+            move = Move("the King %s (%s) removed" % (card_name(card), label(key, index)), "click", key, index)
+            without(move, key, index)
+            move.moved = [card]
+            move.discarded = {card}
             return move
-    return pair_move(saved, columns, lambda a, b: rank(a) + rank(b) == 13, "the pair")
+    for a, ia, ca in available:
+        for b, ib, cb in available:
+            if (a, ia) != (b, ib) and rank(ca) + rank(cb) == 13:
+                move = Move("the pair %s (%s) onto %s (%s)" % (card_name(ca), label(a, ia), card_name(cb),
+                                                                label(b, ib)), "drag", a, ia, b)
+                move.target_index = ib
+                without(move, a, ia)
+                without(move, b, ib)
+                move.moved = [ca, cb]
+                move.discarded = {ca, cb}
+                return move
+    return None
 
 
 def plan_pyramid(saved):
+    """The stock click: the play card goes to the waste and the stock's top
+    card becomes the play card."""
     stock = list(saved.pile("stock"))
     if not stock:
         return None
     tag, _ = stock.pop()
     move = Move("the stock turned (%s to the play card)" % card_name(tag), "click", ("stock", 0))
     move.set_pile(("stock", 0), stock)
+    move.set_pile(("waste", 0), saved.pile("waste") + [(t, True) for t, _ in saved.pile("play")])
+    move.set_pile(("play", 0), [(tag, True)])
     move.moved = [tag]
-    move.custom_changes = True  # the play card and the waste are the game's own piles
     return move
 
 
@@ -828,12 +964,10 @@ def check_move(before, after, move):
             got = after.piles[key]
             check(got[:len(before.piles[key])] == before.piles[key] and
                   set(t for t, _ in got[len(before.piles[key]):]) == move.discarded,
-                  "the discard pile after %s holds %s" % (what, [card_name(t) for t, _ in got]))
+                  "the discard pile after %s holds %s" % (what, show(got)))
             continue
         got = after.piles[key]
-        check(got == expected, "%s %d after %s: %s, not %s" % (
-            key[0], key[1] + 1, what, [(card_name(t), up) for t, up in got],
-            [(card_name(t), up) for t, up in expected]))
+        check(got == expected, "%s %d after %s: %s, not %s" % (key[0], key[1] + 1, what, show(got), show(expected)))
     kept = before.undo[:before.undo_index]
 
     def fits(split):
@@ -853,9 +987,7 @@ def check_move(before, after, move):
     for key in sorted(before.own):
         expected = move.changes.get(key, before.own[key])
         got = after.own.get(key)
-        check(got == expected, "%s %d after %s: %s, not %s" % (
-            key[0], key[1] + 1, what, [(card_name(t), up) for t, up in got or []],
-            [(card_name(t), up) for t, up in expected]))
+        check(got == expected, "%s %d after %s: %s, not %s" % (key[0], key[1] + 1, what, show(got), show(expected)))
     if own_moved and not move.custom_changes:
         check(after.own_rest == before.own_rest, "the rest of the game's own block changed after %s" % what)
 
@@ -913,21 +1045,16 @@ def play(binary, name, layout_name, planner, deck_size, row, workdir, log):
         if move:
             x.focus(window)
             for key, index in move.before:
-                cards = first.pile(*key)
-                x.click(*layout.grip(view_name(key), cards, index, fan_offsets(layout, planner, key)))
+                x.click(*aim(layout, planner, first, key, index))
                 # The pile views take no click while cards fly.
                 time.sleep(FLIGHTS_END)
-            source = move.source
-            cards = first.pile(*source)
             if move.kind == "click" and move.index is None:
-                x.click(*layout.centre(view_name(source)))
+                x.click(*layout.centre(view_name(move.source, layout)))
+            elif move.kind == "click":
+                x.click(*aim(layout, planner, first, move.source, move.index))
             else:
-                offsets = fan_offsets(layout, planner, source)
-                grip = layout.grip(view_name(source), cards, move.index, offsets)
-                if move.kind == "click":
-                    x.click(*grip)
-                else:
-                    x.drag(grip, target_point(layout, planner, first, move))
+                x.drag(aim(layout, planner, first, move.source, move.index),
+                       target_point(layout, planner, first, move))
             # The move is saved at the quit: its flights (a stock click may
             # deal ten cards) end first.
             time.sleep(FLIGHTS_END)
@@ -967,14 +1094,22 @@ def keep_copy(saved_path, workdir, start):
         shutil.copyfile(saved_path, os.path.join(workdir, "saved-after-start%d" % start))
 
 
+def aim(layout, planner, saved, key, index):
+    """A point on the card at index of the pile (a slot of a pyramid)."""
+    if key[0] == "pyramid":
+        return layout.slot_centre("pyramidPile", index)
+    return layout.grip(view_name(key, layout), saved.pile(*key), index, fan_offsets(layout, planner, key))
+
+
 def target_point(layout, planner, saved, move):
     key = move.target
-    name = view_name(key)
     cards = saved.pile(*key)
+    if key[0] == "pyramid":
+        return layout.slot_centre("pyramidPile", move.target_index)
     if key[0] == "tableau" and cards and planner != "montana":
         # Over the target's top card.
-        return layout.grip(name, cards, len(cards) - 1, fan_offsets(layout, planner, key))
-    return layout.drop_point(name)
+        return aim(layout, planner, saved, key, len(cards) - 1)
+    return layout.drop_point(view_name(key, layout))
 
 
 def main(argv):
