@@ -7,6 +7,7 @@
 
 #include "framework/SavedGameFile.h"
 #include "games/shared/GameRules.h"
+#include "games/shared/ReserveBlock.h"
 #include "games/shared/StockWaste.h"
 #include "platform/Strings.h"
 #include "settings/IniStore.h"
@@ -225,36 +226,14 @@ void Canfield::emptyAllPiles() {
 void Canfield::customSaveGame(SaveWriter& file, int tag) {
   file.line(stockHasBeenClicked ? 1 : 0);
   file.line(baseValue);
-  if (!reservePile) return;
-  reservePile->setTag(tag);
-  file.field(tag);
-  file.line(reservePile->cardPile()->cardCount());
-  for (const CardPtr& card : reservePile->cardPile()->cards()) {
-    file.field(card->tag());
-    file.line(card->faceUp() ? 1 : 0);
-  }
+  if (reservePile) reserveblock::write(file, reservePile, tag);
 }
 
 bool Canfield::customRestoreGame(SaveReader& file) {
   if (!file.readFlag(stockHasBeenClicked) || !file.readInt(baseValue, CardValueAce, CardValueKing)) return false;
   setFoundationLabels(false);
   if (!reservePile) return true;
-  int tag = 0;
-  int count = 0;
-  if (!file.readPileTag(tag)) return false;
-  reservePile->setTag(tag);
-  if (!file.readInt(count, 0, std::min(kReserveSize, file.unplacedCards()))) return false;
-  for (int i = 0; i < count; ++i) {
-    int cardTag = 0;
-    bool faceUp = false;
-    // placeCard refuses a card that is not in the deck or lies on a pile
-    // already.
-    if (!file.readInt(cardTag) || !file.placeCard(cardTag) || !file.readFlag(faceUp)) return false;
-    CardPtr card = redealPile->cardWithTag(cardTag);
-    if (!card) return false;
-    card->setFaceUp(faceUp);
-    reservePile->cardPile()->addCard(card);
-  }
+  if (!reserveblock::read(file, reservePile, *redealPile, kReserveSize)) return false;
   reservePile->display();
   return true;
 }

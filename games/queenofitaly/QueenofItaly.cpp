@@ -6,6 +6,7 @@
 #include "framework/SavedGameFile.h"
 #include "games/queenofitaly/QueenofItalyFamily.h"
 #include "games/shared/GameRules.h"
+#include "games/shared/ReserveBlock.h"
 #include "games/shared/StockWaste.h"
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"
@@ -313,14 +314,7 @@ void QueenofItaly::customSaveGame(SaveWriter& file, int tag) {
   file.line(baseValue);
   file.line(haveRecycled ? 1 : 0);
   file.line(foundationSelected ? 1 : 0);
-  if (!reservePile) return;
-  reservePile->setTag(tag);
-  file.field(tag);
-  file.line(reservePile->cardPile()->cardCount());
-  for (const CardPtr& card : reservePile->cardPile()->cards()) {
-    file.field(card->tag());
-    file.line(card->faceUp() ? 1 : 0);
-  }
+  if (reservePile) reserveblock::write(file, reservePile, tag);
 }
 
 bool QueenofItaly::customRestoreGame(SaveReader& file) {
@@ -328,22 +322,7 @@ bool QueenofItaly::customRestoreGame(SaveReader& file) {
       !file.readFlag(foundationSelected))
     return false;
   if (!reservePile) return true;
-  int tag = 0;
-  int count = 0;
-  if (!file.readPileTag(tag)) return false;
-  reservePile->setTag(tag);
-  if (!file.readInt(count, 0, std::min(kReserveSize, file.unplacedCards()))) return false;
-  for (int i = 0; i < count; ++i) {
-    int cardTag = 0;
-    bool faceUp = false;
-    // placeCard refuses a card that is not in the decks or lies on a pile
-    // already.
-    if (!file.readInt(cardTag) || !file.placeCard(cardTag) || !file.readFlag(faceUp)) return false;
-    CardPtr card = redealPile->cardWithTag(cardTag);
-    if (!card) return false;
-    card->setFaceUp(faceUp);
-    reservePile->cardPile()->addCard(card);
-  }
+  if (!reserveblock::read(file, reservePile, *redealPile, kReserveSize)) return false;
   // The stock's cards lie face down, every other card face up; before the
   // base is chosen the foundations are empty; none holds more than 13.
   if (!family::allCards({stockPile}, false) || !family::allCards(tableau, true) ||
