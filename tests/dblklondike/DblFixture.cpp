@@ -134,9 +134,9 @@ void DblTest::newGameWithSeed(Klondike* game, unsigned seed) {
 }
 
 std::vector<solver::Move> DblTest::findWinnableDeal(Klondike* game, const solver::Options& options, int tries,
-                                                    int budget) {
+                                                    int budget, int firstSeed) {
   const solver::Model model(options);
-  for (int seed = 1; seed <= tries; ++seed) {
+  for (int seed = firstSeed; seed < firstSeed + tries; ++seed) {
     newGameWithSeed(game, static_cast<unsigned>(seed));
     gametest::Solver<solver::Model> search(model, budget, solver::kMaxDepth);
     gametest::SearchResult result;

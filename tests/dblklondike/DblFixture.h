@@ -61,11 +61,11 @@ class DblTest : public gametest::GameTest {
   // New Game, its number drawn from the C library's generator seeded with
   // `seed`.
   static void newGameWithSeed(Klondike* game, unsigned seed);
-  // The deals of seeds 1, 2, ... until the solver wins one within its budget;
-  // that deal is left on the table and its moves answered (empty when none
-  // of `tries` deals was won).
+  // The deals of seeds firstSeed, firstSeed + 1, ... until the solver wins
+  // one within its budget; that deal is left on the table and its moves
+  // answered (empty when none of `tries` deals was won).
   static std::vector<solver::Move> findWinnableDeal(Klondike* game, const solver::Options& options, int tries,
-                                                    int budget);
+                                                    int budget, int firstSeed = 1);
 
   // The cards of the named pile in the short card notation.
   static std::string table(Klondike* game, const char* pile) { return describe(view(game, pile)); }

@@ -89,7 +89,9 @@ TEST_F(WinTest, AustralianPatienceDealIsWonWithTheMouseAndRecordsNoKlondikeSecti
   auto* game = open<AustralianPatience>();
   ASSERT_NE(game, nullptr);
   const solver::Options options{solver::Rules::Australian, 1, 0};
-  const std::vector<solver::Move> moves = findWinnableDeal(game, options, 30, kBudget);
+  // From the first deal the solver wins quickly (the nine before it each use
+  // the whole budget to give up).
+  const std::vector<solver::Move> moves = findWinnableDeal(game, options, 30, kBudget, 10);
   ASSERT_FALSE(moves.empty()) << "no winnable deal found";
   playAll(game, options, moves);
   EXPECT_EQ(game->moveCount, static_cast<int>(moves.size()));
