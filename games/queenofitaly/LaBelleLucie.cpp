@@ -110,18 +110,12 @@ CardPileView* LaBelleLucie::foundationFor(const Card& card) const {
 
 void LaBelleLucie::doubleClickedCard(const CardPtr& card, CardPileView* in) {
   if (isWon || !card || !in || in->cardPile()->cardCount() == 0 || card != in->cardPile()->topCard()) return;
-  BusyScope busy(this);
-  if (CardPileView* home = foundationFor(*card)) {
-    home->cardPile()->addCard(card);
-    in->cardPile()->removeCard(card);
-    in->update();
-    animateCard(card, in, home, true);
-    home->update();
-    sounds()->playAutoplaySound();
-    moveCount += 1;
-    undoList->addUndoCard(in, home, card);
-  }
-  checkForWin();
+  // The click-move frame: flown at the autoplay speed, sounded, counted,
+  // recorded, then the win test (every card here lies face up).
+  if (CardPileView* home = foundationFor(*card))
+    moveCard(card, in, home, true);
+  else
+    checkForWin();
 }
 
 void LaBelleLucie::clickedCard(const CardPtr& card, CardPileView* in) {

@@ -223,18 +223,12 @@ CardPileView* QueenofItaly::foundationFor(const Card& card) const {
 void QueenofItaly::doubleClickedCard(const CardPtr& card, CardPileView* in) {
   if (isWon || !card || !in || in->pileType() == CardPileTypeStock || in == stockPile || !foundationSelected) return;
   if (card != in->cardPile()->topCard()) return;
-  BusyScope busy(this);
-  if (CardPileView* home = foundationFor(*card)) {
-    home->cardPile()->addCard(card);
-    in->cardPile()->removeCard(card);
-    in->update();
-    animateCard(card, in, home, true);
-    home->update();
-    sounds()->playAutoplaySound();
-    moveCount += 1;
-    undoList->addUndoCard(in, home, card);
-  }
-  checkForWin();
+  // The click-move frame: flown at the autoplay speed, sounded, counted,
+  // recorded, then the win test (every card here lies face up).
+  if (CardPileView* home = foundationFor(*card))
+    moveCard(card, in, home, true);
+  else
+    checkForWin();
 }
 
 bool QueenofItaly::draggedPile(CardPile* pile, CardPileView* from) {
