@@ -215,12 +215,7 @@ void CanfieldTest::arrange(Canfield* game, const gametest::Layout& piles, int ba
 }
 
 void CanfieldTest::dealNumber(Canfield* game, int number) {
-  game->emptyAllPiles();
-  game->redealPile->empty();
-  game->addDecks(*game->redealPile);
-  game->shuffleDeck(*game->redealPile, number);
-  game->gameNumber = number;
-  game->deal(false, false);
+  gametest::dealNumber(game, number);
   layOut(game);
 }
 

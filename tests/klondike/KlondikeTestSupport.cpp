@@ -50,16 +50,7 @@ void chooseDraw(Klondike* game, int item) {
   emit game->drawButton->activated(item);
 }
 
-void dealNumber(Klondike* game, int number) {
-  game->emptyAllPiles();
-  CardPile deck;
-  game->addDecks(deck);
-  game->shuffleDeck(deck, number);
-  game->redealPile->empty();
-  game->redealPile->insertCopyOfPile(deck, 0);
-  game->gameNumber = number;
-  game->deal(false, false);
-}
+void dealNumber(Klondike* game, int number) { gametest::dealNumber(game, number); }
 
 }  // namespace klondiketest
 

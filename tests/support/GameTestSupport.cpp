@@ -86,6 +86,20 @@ void writeIniString(const char* iniFile, const char* section, const char* key, c
 // ---------------------------------------------------------------------------
 // Game windows
 
+void dealNumber(GameWindowController* game, int number) {
+  game->emptyAllPiles();
+  game->redealPile->empty();
+  game->addDecks(*game->redealPile);
+  game->shuffleDeck(*game->redealPile, number);
+  game->gameNumber = number;
+  game->deal(false, false);
+}
+
+void useCardSize(Preferences* prefs, int size) {
+  prefs->setCardSize(size);
+  Card::drawCardImages(prefs->getAged(), prefs->get3D(), size);
+}
+
 void releaseGames(std::vector<QPointer<GameWindowController>>& opened) {
   flushDeletes();
   for (auto& game : opened) delete game.data();

@@ -82,6 +82,12 @@ G* openGame(GameHost* host, std::vector<QPointer<GameWindowController>>& opened)
   opened.push_back(game);
   return game;
 }
+// The deal of game number `number` laid out anew, quietly (what Restart does
+// for that number).
+void dealNumber(GameWindowController* game, int number);
+// The card size of the next game opened: the layout's and the card
+// painter's, as the game list sets them before opening a game.
+void useCardSize(Preferences* prefs, int size);
 // Deletes the windows that are still there and forgets them all.
 void releaseGames(std::vector<QPointer<GameWindowController>>& opened);
 // Runs what the event loop has queued (held-back closes included).

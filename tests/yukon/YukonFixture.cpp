@@ -25,10 +25,7 @@ void YukonTest::SetUp() {
   useCardSize(CardSizeSmall);
 }
 
-void YukonTest::useCardSize(int size) {
-  prefs->setCardSize(size);
-  Card::drawCardImages(prefs->getAged(), prefs->get3D(), size);
-}
+void YukonTest::useCardSize(int size) { gametest::useCardSize(prefs, size); }
 
 void YukonTest::expectSoundLayout(const GameWindowController* game) {
   std::vector<CardPileView*> views = game->tableau;
