@@ -89,8 +89,9 @@ FIRST_TURN_COUNTED = {"Golf", "Pyramid Golf", "Pyramid"}
 LIST_TITLE = r"^Cardolino!$"
 # Piles a game keeps beyond the standard ones (reserve, pyramid, play pile...).
 MAX_OWN_PILES = 8
-# Seconds for the flights of one move (ten dealt cards at most) to end.
-FLIGHTS_END = 2.5
+# Seconds for the program to take the input of a move and start its
+# flights; then the test waits until the program is idle.
+FLIGHTS_START = 1.0
 
 
 # ---------------------------------------------------------------------------
@@ -1047,7 +1048,8 @@ def play(binary, name, layout_name, planner, deck_size, row, workdir, log):
             for key, index in move.before:
                 x.click(*aim(layout, planner, first, key, index))
                 # The pile views take no click while cards fly.
-                time.sleep(FLIGHTS_END)
+                time.sleep(FLIGHTS_START)
+                program.wait_idle()
             if move.kind == "click" and move.index is None:
                 x.click(*layout.centre(view_name(move.source, layout)))
             elif move.kind == "click":
@@ -1057,7 +1059,10 @@ def play(binary, name, layout_name, planner, deck_size, row, workdir, log):
                        target_point(layout, planner, first, move))
             # The move is saved at the quit: its flights (a stock click may
             # deal ten cards) end first.
-            time.sleep(FLIGHTS_END)
+            time.sleep(FLIGHTS_START)
+            waited = time.monotonic()
+            if not program.wait_idle():
+                log.say("the program did not go idle within %.0f s after the move" % (time.monotonic() - waited))
         program.proc.send_signal(signal.SIGTERM)
         program.wait_exit("SIGTERM at the second start")
         keep_copy(saved_path, workdir, 2)

@@ -155,6 +155,33 @@ class Program:
             self.proc.kill()
             self.proc.wait()
 
+    def cpu_seconds(self):
+        """User and system time used so far (Linux), or None."""
+        try:
+            with open("/proc/%d/stat" % self.proc.pid) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+        except (OSError, IndexError, ValueError):
+            return None
+
+    def wait_idle(self, quiet=0.6, timeout=20.0):
+        """Waits until the program has used no processor time for quiet
+        seconds (its flights and redraws are over), at most timeout. True
+        when it went idle."""
+        deadline = time.monotonic() + timeout
+        last = self.cpu_seconds()
+        since = time.monotonic()
+        while time.monotonic() < deadline and self.alive():
+            time.sleep(0.1)
+            now = self.cpu_seconds()
+            if now is None:
+                return False
+            if now != last:
+                last, since = now, time.monotonic()
+            elif time.monotonic() - since >= quiet:
+                return True
+        return False
+
 
 def wait_for(condition, what, program, timeout=WINDOW_TIMEOUT):
     deadline = time.monotonic() + timeout
