@@ -2,11 +2,12 @@
 // Castle, Baker's Dozen and Flower Garden: a winnable deal is found by the
 // solver core and its moves are played with drags and double clicks. Forty
 // Thieves and Indian Patience, whose deals are rarely won and too large for
-// a short search (for Forty Thieves, 100,000 positions a deal over the first
-// fifty deals found no win): a table near the end of a deal (every
-// foundation built up to its Queen) is played out with the mouse, stock and
-// refill included. Then what the win leaves: statistics, no saved game, no history,
-// Restart off, the win animation.
+// a short search (100,000 positions a deal over the first fifty deals of
+// Forty Thieves, 50,000 over the first 28 of Indian Patience found no win):
+// a table near the end of a deal (every foundation built up to its Queen) is
+// played out with the mouse, stock and refill included. Then what the win
+// leaves: statistics, no saved game, no history, Restart off, the win
+// animation.
 #include <QAction>
 #include <QLabel>
 
@@ -187,4 +188,5 @@ TEST_F(NearWins, IndianPatiencePlayedOutWithTheMouseThroughARefill) {
   closeGame(game);
   EXPECT_FALSE(SavedGameFile::exists("Indian Patience"));
 }
+
 
