@@ -33,6 +33,23 @@
 #include "settings/SoundManager.h"
 #include "settings/SupportFolder.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace {
+
+// A little after a start or a game's opening (once its first frames are
+// drawn), what was only needed meanwhile (decoded files, the closed game's
+// window) goes back to the system rather than staying in the heap.
+void releaseFreedMemorySoon() {
+#if defined(__GLIBC__)
+  QTimer::singleShot(200, QCoreApplication::instance(), [] { malloc_trim(0); });
+#endif
+}
+
+}  // namespace
+
 SolitaireWindow::SolitaireWindow() = default;
 
 SolitaireWindow::~SolitaireWindow() {
@@ -77,7 +94,6 @@ void SolitaireWindow::awakeFromNib() {
 
   Preferences::setIniFilePath(absolutePath);
   Preferences* prefs = Preferences::sharedPreferences();
-  SoundManager::sharedManager();
   SupportFolder::sharedController()->createSupportFolder();
   removeStrayTemporaryFiles();
 
@@ -111,9 +127,16 @@ void SolitaireWindow::awakeFromNib() {
   listWindow_->setFrameAutosaveName(GameListWindow::frameAutosaveNameForScreen(full.size()));
 
   numGames = kNumGames;
-  Card::drawCardImages(prefs->getAged(), prefs->get3D(), prefs->getCardSize());
+  // The card faces are rendered when the first game opens: the list window
+  // does not show them.
   lastCardSize = prefs->getCardSize();
-  SoundManager::sharedManager()->playOpenSound();
+  // The sound system (which connects to the audio server) starts once the
+  // main loop runs, after the first windows are up; the startup sound plays
+  // then.
+  QTimer::singleShot(0, this, [] {
+    SoundManager::sharedManager()->playOpenSound();
+    releaseFreedMemorySoon();
+  });
 
   // The platform's own quit requests (the session's end, a signal handler
   // asking the application to quit) take the road of the Quit command.
@@ -213,6 +236,7 @@ void SolitaireWindow::gameSelectClick(int row) {
     prefs->loadCustomBackImage();
     Card::setCardBack(prefs->backIndex(), prefs->customBackImageRep());
   }
+  Card::drawCardImages(prefs->getAged(), prefs->get3D(), lastCardSize);
   if (row >= 0 && row < numGames) {
     if (listWindow_) {
       listWindow_->showGamePicture(row);
@@ -222,6 +246,7 @@ void SolitaireWindow::gameSelectClick(int row) {
     if (GameRegistry::isAvailable(row)) {
       currentGame = row;
       gameWindow = GameRegistry::makeGame(row, this);
+      releaseFreedMemorySoon();
     }
   }
   lastSelectedRow = row;

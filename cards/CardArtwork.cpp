@@ -1,7 +1,7 @@
 // The card painter: the class side of Card. It loads the card art of the
-// current card size from the bundle, composes the 52 faces from the border,
-// the glyph sheet and the court pictures, keeps them rendered together with
-// the face-down card, and draws cards.
+// current card size and style from the bundle, composes the 52 faces from the
+// border, the glyph sheet and the court pictures (each face the first time it
+// is drawn, then kept), keeps the face-down card rendered, and draws cards.
 //
 // Every place below is in points from the card's lower-left corner, y upward;
 // platform::Canvas turns them into Qt's top-down coordinates.
@@ -17,16 +17,18 @@ namespace {
 
 constexpr int kCustomBack = 9;
 
-// The art of one card size, as loaded from the bundle.
+// The art of the current card size and style, read from the bundle. The
+// border stays while it is in use (face-down cards and outlines are drawn with
+// it); the pictures and the glyph sheet are only needed to render the 52 faces
+// and are let go once they are rendered, read again should a face be drawn
+// without its rendered image.
 struct CardArt {
-  QImage cardFrontImage;         // "Border"
-  QImage cardFrontImage3D;       // "Border_3d"
-  QImage agedCardFrontImage;     // "AgedBorder"
-  QImage agedCardFrontImage3D;   // "AgedBorder_3d"
+  int borderKey = -1;  // the style the border was read for (see styleKey), -1 none
+  int faceKey = -1;    // the same for the pictures and the glyph sheet
+  QImage border;
   QImage kingImage[4], queenImage[4], jackImage[4];
-  QImage kingImage3D[4], queenImage3D[4], jackImage3D[4];
-  QImage aceOfSpadesImage, aceOfSpadesImage3D;
-  QImage symbolsImage, symbolsImage3D;
+  QImage aceOfSpadesImage;
+  QImage symbolsImage;
 };
 
 // The painter's class-level state (one set for the program).
@@ -34,8 +36,13 @@ struct PainterState {
   int cardSize = CardSizeSmall;
   bool useAged = false;
   bool use3DPips = false;
-  bool preDrawnImagesAvailable = false;
-  QImage preDrawnImage[52];  // suit * 13 + value
+  bool preDrawnImagesAvailable = false;  // the faces are ready to draw
+  // The rendered faces, suit * 13 + value. Each is rendered the first time it
+  // is drawn: a table shows few faces at first, and the face art is let go
+  // once all 52 are rendered.
+  QImage preDrawnImage[52];
+  int renderedFaces = 0;
+  QSize faceSize;
   QImage currentBackImage;   // the rendered face-down card
   int currentBack = 0;       // 0-8 built-in, 9 custom
   QImage cardBackImage;      // the back picture itself
@@ -102,25 +109,104 @@ const char* const kCardCardPips[13] = {"I",      "BP",      "BIP",       "ACOQ",
 // from zero (19.5 -> 20, 136.5 -> 137).
 int largePlace(int smallCoordinate) { return static_cast<int>(std::lround(smallCoordinate * 1.5)); }
 
-const QImage& borderImage() {
+// The size and style the art is read for, as one number.
+int styleKey() {
   const PainterState& st = state();
-  if (st.useAged) return st.use3DPips ? st.art.agedCardFrontImage3D : st.art.agedCardFrontImage;
-  return st.use3DPips ? st.art.cardFrontImage3D : st.art.cardFrontImage;
+  return st.cardSize * 4 + (st.useAged ? 2 : 0) + (st.use3DPips ? 1 : 0);
+}
+
+// A bundle image read afresh (the painter keeps its own copies, so the art it
+// lets go is freed rather than kept in the bundle's image cache).
+QImage loadArt(const QString& name) {
+  const QString path = platform::pathForResource(name, QStringLiteral("png"));
+  QImage image;
+  if (path.isEmpty() || !image.load(path)) return QImage();
+  if (image.format() != QImage::Format_ARGB32_Premultiplied)
+    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  return image;
+}
+
+QString artPrefix() { return state().cardSize == CardSizeLarge ? QStringLiteral("Large") : QString(); }
+
+bool knownSize() { return state().cardSize == CardSizeSmall || state().cardSize == CardSizeLarge; }
+
+void loadBorder() {
+  PainterState& st = state();
+  CardArt& art = st.art;
+  art.borderKey = styleKey();
+  art.border = QImage();
+  if (!knownSize()) return;
+  const QString name = QString::fromLatin1(st.useAged ? "AgedBorder" : "Border") +
+                       QString::fromLatin1(st.use3DPips ? "_3d" : "");
+  art.border = loadArt(artPrefix() + name);
+}
+
+void releaseFaceArt() {
+  CardArt& art = state().art;
+  for (int s = 0; s < 4; ++s) art.kingImage[s] = art.queenImage[s] = art.jackImage[s] = QImage();
+  art.aceOfSpadesImage = QImage();
+  art.symbolsImage = QImage();
+  art.faceKey = -1;
+}
+
+void loadFaceArt() {
+  PainterState& st = state();
+  releaseFaceArt();
+  CardArt& art = st.art;
+  art.faceKey = styleKey();
+  if (!knownSize()) return;
+  const QString prefix = artPrefix();
+  const QString d3 = st.use3DPips ? QStringLiteral("_3d") : QString();
+  for (int s = 0; s < 4; ++s) {
+    const QString suit = QString::fromLatin1(cardSuitStrings[s]);
+    art.kingImage[s] = loadArt(prefix + "King" + suit + d3);
+    art.queenImage[s] = loadArt(prefix + "Queen" + suit + d3);
+    art.jackImage[s] = loadArt(prefix + "Jack" + suit + d3);
+  }
+  art.aceOfSpadesImage = loadArt(prefix + "AceSpades" + d3);
+  art.symbolsImage = loadArt(prefix + "Symbols" + d3);
+}
+
+const QImage& borderImage() {
+  if (state().art.borderKey != styleKey()) loadBorder();
+  return state().art.border;
+}
+
+const CardArt& faceArt() {
+  if (state().art.faceKey != styleKey()) loadFaceArt();
+  return state().art;
 }
 
 // The picture in the middle of a court card or the Ace of Spades, or null.
 const QImage* centrePicture(int suit, int value) {
-  const CardArt& art = state().art;
-  const bool d3 = state().use3DPips;
+  const CardArt& art = faceArt();
   switch (value) {
-    case CardValueKing: return d3 ? &art.kingImage3D[suit] : &art.kingImage[suit];
-    case CardValueQueen: return d3 ? &art.queenImage3D[suit] : &art.queenImage[suit];
-    case CardValueJack: return d3 ? &art.jackImage3D[suit] : &art.jackImage[suit];
+    case CardValueKing: return &art.kingImage[suit];
+    case CardValueQueen: return &art.queenImage[suit];
+    case CardValueJack: return &art.jackImage[suit];
     case CardValueAce:
-      if (suit == CardSuitSpades) return d3 ? &art.aceOfSpadesImage3D : &art.aceOfSpadesImage;
+      if (suit == CardSuitSpades) return &art.aceOfSpadesImage;
       return nullptr;
     default: return nullptr;
   }
+}
+
+// The face of a deck card (index suit * 13 + value), rendered now if it has
+// not been drawn yet; a null image when the faces are not prepared.
+const QImage& renderedFace(int index) {
+  PainterState& st = state();
+  QImage& face = st.preDrawnImage[index];
+  if (face.isNull() && st.preDrawnImagesAvailable) {
+    face = newCardImage(st.faceSize.width(), st.faceSize.height());
+    Card(index / 13, index % 13, true, 0).preDrawCard(face);
+    if (++st.renderedFaces == 52) releaseFaceArt();
+  }
+  return face;
+}
+
+void renderAllFaces() {
+  if (!state().preDrawnImagesAvailable) return;
+  for (int index = 0; index < 52; ++index) renderedFace(index);
 }
 
 }  // namespace
@@ -128,33 +214,18 @@ const QImage* centrePicture(int suit, int value) {
 // ---- Class-level operations ----
 
 void Card::initialize() {
-  PainterState& st = state();
-  if (st.cardSize != CardSizeSmall && st.cardSize != CardSizeLarge) return;
-  const QString prefix = st.cardSize == CardSizeLarge ? QStringLiteral("Large") : QString();
-  auto load = [&prefix](const QString& name) { return platform::imageNamed(prefix + name); };
-  CardArt& art = st.art;
-  art.cardFrontImage = load("Border");
-  art.cardFrontImage3D = load("Border_3d");
-  art.agedCardFrontImage = load("AgedBorder");
-  art.agedCardFrontImage3D = load("AgedBorder_3d");
-  for (int s = 0; s < 4; ++s) {
-    const QString suit = QString::fromLatin1(cardSuitStrings[s]);
-    art.kingImage[s] = load("King" + suit);
-    art.queenImage[s] = load("Queen" + suit);
-    art.jackImage[s] = load("Jack" + suit);
-    art.kingImage3D[s] = load("King" + suit + "_3d");
-    art.queenImage3D[s] = load("Queen" + suit + "_3d");
-    art.jackImage3D[s] = load("Jack" + suit + "_3d");
-  }
-  art.aceOfSpadesImage = load("AceSpades");
-  art.aceOfSpadesImage3D = load("AceSpades_3d");
-  art.symbolsImage = load("Symbols");
-  art.symbolsImage3D = load("Symbols_3d");
+  if (!knownSize()) return;
+  loadBorder();
+  loadFaceArt();
 }
 
 void Card::setCardSize(int size) {
+  // Faces already prepared keep the size they were prepared for.
+  if (size != state().cardSize) renderAllFaces();
   state().cardSize = size;
-  initialize();
+  // The art of the new size is read when something is drawn with it.
+  state().art.borderKey = -1;
+  releaseFaceArt();
 }
 
 int Card::getCardSize() { return state().cardSize; }
@@ -175,19 +246,13 @@ void Card::drawCardImages(bool aged, bool pips3D, int cardSize) {
   st.useAged = aged;
   st.use3DPips = pips3D;
   st.cardSize = cardSize;
+  // Read afresh: the bundle may have changed since.
   initialize();
 
   const QImage& border = borderImage();
-  const int width = border.isNull() ? static_cast<int>(getCardWidth()) : border.width();
-  const int height = border.isNull() ? static_cast<int>(getCardHeight()) : border.height();
-  for (int suit = 0; suit < 4; ++suit) {
-    for (int value = 0; value < 13; ++value) {
-      const Card card(suit, value, true, 0);
-      QImage face = newCardImage(width, height);
-      card.preDrawCard(face);
-      st.preDrawnImage[suit * 13 + value] = face;
-    }
-  }
+  st.faceSize = border.isNull() ? QSize(static_cast<int>(getCardWidth()), static_cast<int>(getCardHeight()))
+                                : border.size();
+  st.renderedFaces = 0;
   st.preDrawnImagesAvailable = true;
 
   if (hadBack) {
@@ -201,7 +266,9 @@ void Card::freeCardImages() {
   if (!st.preDrawnImagesAvailable) return;
   for (QImage& face : st.preDrawnImage) face = QImage();
   st.preDrawnImagesAvailable = false;
+  st.renderedFaces = 0;
   st.currentBackImage = QImage();
+  releaseFaceArt();
 }
 
 void Card::setCardBack(int index, const QImage& customImage) {
@@ -228,7 +295,7 @@ void Card::setCardBack(int index, const QImage& customImage) {
 void Card::drawCardAt(platform::Canvas& canvas, QPointF point) const {
   const PainterState& st = state();
   if (st.preDrawnImagesAvailable && faceUp_ && isDeckCard(suit_, value_)) {
-    canvas.drawImage(point, st.preDrawnImage[suit_ * 13 + value_]);
+    canvas.drawImage(point, renderedFace(suit_ * 13 + value_));
     return;
   }
   drawOutlineAt(canvas, point);
@@ -248,7 +315,7 @@ void Card::drawContentsAt(platform::Canvas& canvas, QPointF point) const {
   // Only the 52 cards of a deck have a face.
   if (!isDeckCard(suit_, value_)) return;
 
-  const QImage& sheet = st.use3DPips ? st.art.symbolsImage3D : st.art.symbolsImage;
+  const QImage& sheet = faceArt().symbolsImage;
   const int v = value_, s = suit_, r = color();
   auto glyph = [&](Glyph g, qreal gx, qreal gy) {
     canvas.drawImage(QPointF(x + gx, y + gy), sheet, glyphSource(g, v, s, r, large),
@@ -298,12 +365,12 @@ void Card::preDrawCard(QImage& destination) const {
 
 void Card::drawCardRect(platform::Canvas& canvas, const QRectF& source, QPointF point) const {
   if (!isDeckCard(suit_, value_)) return;
-  canvas.drawImage(point, state().preDrawnImage[suit_ * 13 + value_], source);
+  canvas.drawImage(point, renderedFace(suit_ * 13 + value_), source);
 }
 
 QImage Card::image() const {
   const PainterState& st = state();
   if (!faceUp_) return st.currentBackImage;
   if (!isDeckCard(suit_, value_)) return QImage();
-  return st.preDrawnImage[suit_ * 13 + value_];
+  return renderedFace(suit_ * 13 + value_);
 }

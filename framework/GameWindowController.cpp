@@ -192,7 +192,14 @@ QWidget* GameWindowController::loadLayout(const QString& name) {
     std::fprintf(stderr, "Cardolino: cannot read window layout \"%s\"\n", path.toUtf8().constData());
     return nullptr;
   }
+  // Every class of a layout is made by the loader or is one of Qt's own
+  // widgets. A QUiLoader loads every Qt Designer widget plugin it finds as it
+  // is made (one of them brings in the whole of Qt Quick), so it is made with
+  // the plugin folders out of its sight.
+  const QStringList libraryPaths = QCoreApplication::libraryPaths();
+  QCoreApplication::setLibraryPaths({});
   GameLayoutLoader loader;
+  QCoreApplication::setLibraryPaths(libraryPaths);
   QWidget* widget = loader.load(&file);
   if (!widget) std::fprintf(stderr, "Cardolino: window layout \"%s\" does not load\n", path.toUtf8().constData());
   return widget;

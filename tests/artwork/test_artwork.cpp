@@ -344,6 +344,46 @@ TEST_F(ArtworkTest, MissingArtGivesEmptyFacesOfTheCardSize) {
   }
 }
 
+TEST_F(ArtworkTest, FacesKeepTheSizeAndStyleTheyWerePreparedFor) {
+  // Faces are rendered as they are first drawn; one first drawn after the
+  // card size changed (without new faces) is still of the prepared size.
+  Card::drawCardImages(false, true, CardSizeSmall);
+  Card::setCardSize(CardSizeLarge);
+  for (int value : {0, 6, static_cast<int>(CardValueQueen)}) {
+    const QImage face = faceOf(CardSuitClubs, value);
+    EXPECT_EQ(face.size(), QSize(80, 125)) << "value " << value;
+    expectColourAt(face, 1, 1, synth::borderColour(false, true), "3D border");
+  }
+  // The bundle changing after the faces were prepared changes none of them:
+  // their art was read when they were prepared.
+  synth::save(dir_.path(), "Border", synth::solid(80, 125, qRgb(1, 2, 3)));
+  Card::drawCardImages(false, false, CardSizeSmall);
+  synth::save(dir_.path(), "Border", synth::solid(80, 125, qRgb(200, 0, 0)));
+  expectColourAt(faceOf(CardSuitHearts, 9), 1, 1, qRgb(1, 2, 3), "border read when prepared");
+}
+
+TEST_F(ArtworkTest, CardsDrawnWithoutPreparedFacesMatchThePreparedOnes) {
+  Card::drawCardImages(false, false, CardSizeLarge);
+  std::vector<QImage> prepared;
+  for (int suit = 0; suit < 4; ++suit)
+    for (int value = 0; value < 13; ++value) prepared.push_back(faceOf(suit, value));
+  // Every face rendered: the art is let go; drawing without the faces reads
+  // it again.
+  Card::freeCardImages();
+  for (int suit = 0; suit < 4; ++suit) {
+    for (int value = 0; value < 13; ++value) {
+      QImage drawn(120, 188, QImage::Format_ARGB32_Premultiplied);
+      drawn.fill(Qt::transparent);
+      {
+        QPainter painter(&drawn);
+        platform::Canvas canvas(painter, 188);
+        Card(suit, value, true, 0).drawCardAt(canvas, QPointF(0, 0));
+      }
+      EXPECT_EQ(drawn, prepared[static_cast<size_t>(suit * 13 + value)]) << "suit " << suit << " value " << value;
+    }
+  }
+}
+
 TEST(ArtworkSizes, WidthAndHeightFollowTheCardSize) {
   Card::setCardSize(CardSizeLarge);
   EXPECT_EQ(Card::getCardSize(), CardSizeLarge);

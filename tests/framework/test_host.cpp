@@ -1,6 +1,7 @@
 // The application controller as the host of the one open game: its paths,
 // opening and switching games, and the quit that waits for the game.
 #include <QApplication>
+#include <QFile>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -11,6 +12,8 @@
 #include "framework/GameRegistry.h"
 #include "app/shell/GameListWindow.h"
 #include "app/shell/StatsDrawer.h"
+#include "settings/Preferences.h"
+#include "settings/SoundManager.h"
 #include "tests/framework/FrameworkFixture.h"
 
 namespace {
@@ -244,4 +247,26 @@ TEST_F(HostTest, AGameNotBuiltYetChosenWithNoGameOpenSelectsNoOtherRow) {
   app->gameSelectClick(kUnbuiltRow);
   EXPECT_EQ(game(), nullptr);
   EXPECT_EQ(list->selectedRow(), -1);  // not row 0, which the player never chose
+}
+
+TEST_F(HostTest, TheStartupSoundPlaysOnceTheMainLoopRuns) {
+  // The sound system starts after the first windows are up (SetUp made the
+  // host as the program does); the startup sound still plays, and once.
+  Preferences::sharedPreferences()->setDoSound(true);
+  SoundManager::resetSharedForTesting();
+  ASSERT_TRUE(waitFor([] { return SoundManager::sharedManager()->playLogForTesting().contains("Open"); }));
+  runPending();
+  EXPECT_EQ(SoundManager::sharedManager()->playLogForTesting(), QStringList{"Open"});
+}
+
+TEST_F(HostTest, AGameWindowOpensWithoutQtQuick) {
+  // The layouts are Qt's widgets and our own: the widget plugins of Qt
+  // Designer, which bring in the whole of Qt Quick, stay unloaded.
+  const QStringList libraryPaths = QCoreApplication::libraryPaths();
+  app->gameSelectClick(kTestRow);
+  ASSERT_NE(game(), nullptr);
+  EXPECT_EQ(QCoreApplication::libraryPaths(), libraryPaths);
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(maps.readAll().contains("libQt6Quick")) << "Qt Quick was loaded with the game window";
 }
