@@ -21,9 +21,15 @@ own (several games at once):
 3. Third start: the same table comes back; SIGTERM leaves the saved game byte
    for byte as it was.
 
-Usage: e2e_all_games.py <path to cardolino> [--jobs N] [--keep] [GAME ...]
-  --jobs N  games run at once (default: up to 8, by the processors)
-  --keep    keep every game's home folder and the program's output
+Every other game runs with small cards (set in the settings file before the
+first start), the others with the card size the screen gives.
+
+Usage: e2e_all_games.py <path to cardolino> [--jobs N] [--cards C] [--keep] [GAME ...]
+  --jobs N   games run at once (default: up to 8, by the processors)
+  --cards C  small (every game with small cards), default (the card size
+             the screen gives, large on this 1920x1200 screen) or mixed
+             (the default: small cards for every other row of the list)
+  --keep     keep every game's home folder and the program's output
   GAME      run only these games (names as in the list, e.g. "Aces Up")
 Exit status 0 on success, 1 on failure, 77 when Xvfb or xdotool is missing.
 """
@@ -993,7 +999,7 @@ def check_move(before, after, move):
         check(after.own_rest == before.own_rest, "the rest of the game's own block changed after %s" % what)
 
 
-def play(binary, name, layout_name, planner, deck_size, row, workdir, log):
+def play(binary, name, layout_name, planner, deck_size, row, workdir, log, small_cards=False):
     home = os.path.join(workdir, "home")
     runtime = os.path.join(workdir, "runtime")
     os.makedirs(home)
@@ -1014,6 +1020,12 @@ def play(binary, name, layout_name, planner, deck_size, row, workdir, log):
         bundle = os.path.join(os.path.dirname(binary), "resources")
 
         # ---- First start: the row picked in the list, the window, SIGTERM
+        if small_cards:
+            # The card size the options dialog sets, chosen ahead: half the
+            # games run with small cards, half with the screen's default.
+            os.makedirs(os.path.dirname(settings))
+            with open(settings, "w", encoding="utf-8") as f:
+                f.write("[Preferences]\nCardSize=0\n")
         program = start()
         game_list = common.wait_window(x, program, LIST_TITLE, "the game list window")
         common.dismiss_tip(x, program)
@@ -1031,11 +1043,14 @@ def play(binary, name, layout_name, planner, deck_size, row, workdir, log):
               "LastGame is %r, not %d" % (ini.get("Preferences", {}).get("LastGame"), row))
         check(os.path.exists(saved_path), "no saved game at %s" % saved_path)
         layout = Layout(bundle, layout_name, rect)
+        if small_cards:
+            check(not layout.large, "the window is %dx%d, not the small-card layout's size" % rect[2:])
         shape = layout.shape()
         first = Saved(saved_path, shape, deck_size, OWN_PILES.get(name))
         check_dealt(first, name, deck_size)
         move = PLANNERS[planner](first)
-        log.say("deal #%d, %s" % (first.number, move.what if move else "no move found"))
+        log.say("deal #%d, %s cards, %s" % (first.number, "large" if layout.large else "small",
+                                             move.what if move else "no move found"))
 
         # ---- Second start: the game reopens; the move with the real mouse
         program = start()
@@ -1128,6 +1143,7 @@ def main(argv):
             return 77
     binary = os.path.abspath(args.pop(0))
     keep = False
+    cards = "mixed"
     jobs = min(8, max(2, (os.cpu_count() or 2) // 2))
     only = []
     while args:
@@ -1136,6 +1152,11 @@ def main(argv):
             keep = True
         elif arg == "--jobs":
             jobs = max(1, int(args.pop(0)))
+        elif arg == "--cards":
+            cards = args.pop(0)
+            if cards not in ("small", "default", "mixed"):
+                sys.stderr.write("--cards takes small, default or mixed\n")
+                return 2
         else:
             only.append(arg)
     games = [(row, g) for row, g in enumerate(GAMES) if not only or g[0] in only]
@@ -1152,7 +1173,8 @@ def main(argv):
         os.makedirs(workdir)
         log = Log(name)
         try:
-            what = play(binary, name, layout_name, planner, deck_size, row, workdir, log)
+            small = cards == "small" or (cards == "mixed" and row % 2 == 1)
+            what = play(binary, name, layout_name, planner, deck_size, row, workdir, log, small_cards=small)
             log.say("ok: %s" % what)
             return name, None
         except Failure as failure:
