@@ -15,19 +15,13 @@ using namespace yukontest;
 
 namespace {
 
-// "T3" is the third tableau pile, "F2" the second foundation.
-CardPileView* pileOf(GameWindowController* game, const std::string& ref) {
-  const std::size_t index = static_cast<std::size_t>(std::stoi(ref.substr(1)) - 1);
-  return ref[0] == 'T' ? game->tableau.at(index) : game->foundation.at(index);
-}
-
 // One drag: the table before, the card pressed, the pile it is let go over,
 // and the piles afterwards (an empty list: nothing changes).
 struct DragCase {
   const char* what;
   std::vector<PileSpec> tableau;
   std::vector<PileSpec> foundations;
-  const char* from;
+  const char* from;  // "t3" the third tableau pile, "f2" the second foundation
   const char* card;
   const char* to;
   // Expected contents of `from` and `to` after the drop; when the drop is
@@ -43,8 +37,9 @@ class YukonMoves : public YukonTest {
     for (const DragCase& c : cases) {
       SCOPED_TRACE(c.what);
       arrange(game, c.tableau, c.foundations);
-      CardPileView* from = pileOf(game, c.from);
-      CardPileView* to = pileOf(game, c.to);
+      CardPileView* from = gametest::view(game, c.from);
+      CardPileView* to = gametest::view(game, c.to);
+      ASSERT_TRUE(from && to) << c.from << " " << c.to;
       const std::string fromBefore = describe(from), toBefore = describe(to);
       dragCard(from, c.card, to);
       if (c.lands) {
@@ -76,38 +71,38 @@ class YukonMoves : public YukonTest {
 // colours, whatever lies above the moved card.
 const std::vector<DragCase> kAlternateCases = {
     {"a black 7 with a red 2 and a black Queen above goes onto a red 8",
-     {"ks 7C 2H QS", "8H"}, {}, "T1", "7C", "T2", true, "KS", "8H 7C 2H QS"},
+     {"ks 7C 2H QS", "8H"}, {}, "t1", "7C", "t2", true, "KS", "8H 7C 2H QS"},
     {"a single top card goes onto the other colour one rank higher",
-     {"4d 9C 5H", "6C"}, {}, "T1", "5H", "T2", true, "4d 9C", "6C 5H"},
-    {"not onto the same colour", {"ks 7C 2H", "8S"}, {}, "T1", "7C", "T2", false, "", ""},
-    {"not onto a card two ranks higher", {"7C", "9H"}, {}, "T1", "7C", "T2", false, "", ""},
-    {"not onto a card of the same rank", {"7C", "7H"}, {}, "T1", "7C", "T2", false, "", ""},
+     {"4d 9C 5H", "6C"}, {}, "t1", "5H", "t2", true, "4d 9C", "6C 5H"},
+    {"not onto the same colour", {"ks 7C 2H", "8S"}, {}, "t1", "7C", "t2", false, "", ""},
+    {"not onto a card two ranks higher", {"7C", "9H"}, {}, "t1", "7C", "t2", false, "", ""},
+    {"not onto a card of the same rank", {"7C", "7H"}, {}, "t1", "7C", "t2", false, "", ""},
     {"a King-led group of any order fills an empty pile",
-     {"3c KD 4S 9S"}, {}, "T1", "KD", "T2", true, "3C", "KD 4S 9S"},
-    {"no other card fills an empty pile", {"3c QD 4S"}, {}, "T1", "QD", "T2", false, "", ""},
-    {"a face-down card starts no drag", {"7d kh QS"}, {}, "T1", "KH", "T2", false, "", ""},
-    {"an Ace goes to an empty foundation", {"5c AH"}, {}, "T1", "AH", "F1", true, "5C", "AH"},
-    {"the next card of its suit goes up", {"2H"}, {"AH"}, "T1", "2H", "F1", true, "", "AH 2H"},
-    {"not a card of another suit", {"2D"}, {"AH"}, "T1", "2D", "F1", false, "", ""},
-    {"not a card two ranks higher", {"3H"}, {"AH"}, "T1", "3H", "F1", false, "", ""},
-    {"not a card other than an Ace on an empty foundation", {"2H"}, {}, "T1", "2H", "F1", false, "", ""},
-    {"a group of two never goes to a foundation", {"AH 2C"}, {}, "T1", "AH", "F1", false, "", ""},
+     {"3c KD 4S 9S"}, {}, "t1", "KD", "t2", true, "3C", "KD 4S 9S"},
+    {"no other card fills an empty pile", {"3c QD 4S"}, {}, "t1", "QD", "t2", false, "", ""},
+    {"a face-down card starts no drag", {"7d kh QS"}, {}, "t1", "KH", "t2", false, "", ""},
+    {"an Ace goes to an empty foundation", {"5c AH"}, {}, "t1", "AH", "f1", true, "5C", "AH"},
+    {"the next card of its suit goes up", {"2H"}, {"AH"}, "t1", "2H", "f1", true, "", "AH 2H"},
+    {"not a card of another suit", {"2D"}, {"AH"}, "t1", "2D", "f1", false, "", ""},
+    {"not a card two ranks higher", {"3H"}, {"AH"}, "t1", "3H", "f1", false, "", ""},
+    {"not a card other than an Ace on an empty foundation", {"2H"}, {}, "t1", "2H", "f1", false, "", ""},
+    {"a group of two never goes to a foundation", {"AH 2C"}, {}, "t1", "AH", "f1", false, "", ""},
     {"a foundation's top card comes back onto the tableau",
-     {"3S"}, {"AH 2H"}, "F1", "2H", "T1", true, "AH", "3S 2H"},
+     {"3S"}, {"AH 2H"}, "f1", "2H", "t1", true, "AH", "3S 2H"},
 };
 
 const std::vector<DragCase> kSameSuitCases = {
-    {"the 6 of Hearts goes onto the 7 of Hearts", {"ks 6H", "7H"}, {}, "T1", "6H", "T2", true, "KS", "7H 6H"},
-    {"with cards of any order above it", {"6H AS KC", "7H"}, {}, "T1", "6H", "T2", true, "", "7H 6H AS KC"},
-    {"not onto the 7 of Diamonds", {"6H", "7D"}, {}, "T1", "6H", "T2", false, "", ""},
-    {"not onto the 7 of Spades", {"6H", "7S"}, {}, "T1", "6H", "T2", false, "", ""},
-    {"not onto the 8 of Hearts", {"6H", "8H"}, {}, "T1", "6H", "T2", false, "", ""},
+    {"the 6 of Hearts goes onto the 7 of Hearts", {"ks 6H", "7H"}, {}, "t1", "6H", "t2", true, "KS", "7H 6H"},
+    {"with cards of any order above it", {"6H AS KC", "7H"}, {}, "t1", "6H", "t2", true, "", "7H 6H AS KC"},
+    {"not onto the 7 of Diamonds", {"6H", "7D"}, {}, "t1", "6H", "t2", false, "", ""},
+    {"not onto the 7 of Spades", {"6H", "7S"}, {}, "t1", "6H", "t2", false, "", ""},
+    {"not onto the 8 of Hearts", {"6H", "8H"}, {}, "t1", "6H", "t2", false, "", ""},
     {"a King-led group of any suits fills an empty pile",
-     {"3c KH 2C 9D"}, {}, "T1", "KH", "T2", true, "3C", "KH 2C 9D"},
-    {"no other card fills an empty pile", {"QH 2C"}, {}, "T1", "QH", "T2", false, "", ""},
-    {"the foundations still build in suit", {"2H"}, {"AH"}, "T1", "2H", "F1", true, "", "AH 2H"},
-    {"a foundation's top card comes back onto its suit", {"3H"}, {"AH 2H"}, "F1", "2H", "T1", true, "AH", "3H 2H"},
-    {"but not onto the other colour", {"3S"}, {"AH 2H"}, "F1", "2H", "T1", false, "", ""},
+     {"3c KH 2C 9D"}, {}, "t1", "KH", "t2", true, "3C", "KH 2C 9D"},
+    {"no other card fills an empty pile", {"QH 2C"}, {}, "t1", "QH", "t2", false, "", ""},
+    {"the foundations still build in suit", {"2H"}, {"AH"}, "t1", "2H", "f1", true, "", "AH 2H"},
+    {"a foundation's top card comes back onto its suit", {"3H"}, {"AH 2H"}, "f1", "2H", "t1", true, "AH", "3H 2H"},
+    {"but not onto the other colour", {"3S"}, {"AH 2H"}, "f1", "2H", "t1", false, "", ""},
 };
 
 }  // namespace
@@ -123,8 +118,8 @@ TEST_F(YukonMoves, DoubleYukonDrags) {
   ASSERT_NE(game, nullptr);
   runCases(game, kAlternateCases);
   // The last foundation and the last pile take part like the first.
-  runCases(game, {{"an Ace to the eighth foundation", {"AS"}, {}, "T1", "AS", "F8", true, "", "AS"},
-                  {"onto the tenth pile", {"2c 9D", {}, {}, {}, {}, {}, {}, {}, {}, "TS"}, {}, "T1", "9D", "T10",
+  runCases(game, {{"an Ace to the eighth foundation", {"AS"}, {}, "t1", "AS", "f8", true, "", "AS"},
+                  {"onto the tenth pile", {"2c 9D", {}, {}, {}, {}, {}, {}, {}, {}, "TS"}, {}, "t1", "9D", "t10",
                    true, "2C", "TS 9D"}});
 }
 
