@@ -43,9 +43,12 @@ INCLUDE_DIR_HEADERS = {
     "XKB_INCLUDE_DIR": "xkbcommon/xkbcommon.h",
     "Vulkan_INCLUDE_DIR": "vulkan/vulkan.h",
 }
-# How long the program is watched for libraries it loads late (the media
-# player's GStreamer plugins are loaded after the list window shows).
+# How long the program is watched for libraries it loads late: the media
+# player's GStreamer plugins are loaded after the first windows show, so the
+# watch lasts until they are mapped (at most MEDIA_WAIT_SECONDS), then
+# WATCH_SECONDS more.
 WATCH_SECONDS = 3.0
+MEDIA_WAIT_SECONDS = 30.0
 
 
 def named_packages(setup_script):
@@ -149,6 +152,10 @@ def mapped_files(binary, workdir, display):
 
     try:
         program.wait_list_window()
+        give_up = time.monotonic() + MEDIA_WAIT_SECONDS
+        while time.monotonic() < give_up and not any("/gstreamer-1.0/" in f for f in files):
+            read_maps()
+            time.sleep(0.2)
         deadline = time.monotonic() + WATCH_SECONDS
         while time.monotonic() < deadline:
             read_maps()
