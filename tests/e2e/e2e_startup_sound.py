@@ -154,6 +154,8 @@ def without_gstreamer_plugins(binary):
         })
         try:
             program.wait_list_window()
+            # The startup sound is made once the first windows show.
+            e2e.wait_for(lambda: FALLBACK_LINE.search(program.stderr()), "the fallback line on stderr", program)
             program.terminate()
         except e2e.Failure:
             program.kill()
