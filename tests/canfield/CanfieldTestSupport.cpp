@@ -148,12 +148,6 @@ std::string SolverRules::key(const SolverState& s) const {
 // ---------------------------------------------------------------------------
 // The fixture
 
-void CanfieldTest::closeGame(Canfield* game) {
-  game->window()->close();
-  runPending();
-  flushDeletes();
-}
-
 CardPileView* CanfieldTest::pileNamed(Canfield* game, const std::string& name) const {
   if (name == "reserve") return game->reservePile;
   return gametest::view(game, name);

@@ -78,8 +78,6 @@ class CanfieldTest : public gametest::GameTest {
  protected:
   // A Canfield window on screen (nullptr when it cannot open).
   RecordingCanfield* openGame() { return open<RecordingCanfield>(); }
-  // Closes the window as its close button does and lets it go.
-  void closeGame(Canfield* game);
 
   // Replaces the table: the named piles ("reserve", "waste", "stock",
   // "t1".."t4", "f1".."f4") receive exactly those cards, bottom first and

@@ -42,11 +42,6 @@ void YukonTest::expectSoundLayout(const GameWindowController* game) {
   }
 }
 
-void YukonTest::closeGame(GameWindowController* game) {
-  game->window()->close();
-  flushDeletes();
-}
-
 // ---------------------------------------------------------------------------
 // Tables
 

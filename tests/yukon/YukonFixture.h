@@ -29,9 +29,6 @@ class YukonTest : public gametest::GameTest {
  protected:
   void SetUp() override;
 
-  // Closes the game's window as its close button would (the deal is saved
-  // unless won) and lets the controller go.
-  void closeGame(GameWindowController* game);
 
   // The card size of the next game opened: the layout's and the card
   // painter's, as the game list sets them before opening a game.
