@@ -5,6 +5,7 @@
 //
 // Every place below is in points from the card's lower-left corner, y upward;
 // platform::Canvas turns them into Qt's top-down coordinates.
+#include <QFile>
 #include <QPainter>
 #include <QString>
 #include <cmath>
@@ -21,13 +22,15 @@ constexpr int kCustomBack = 9;
 // border stays while it is in use (face-down cards and outlines are drawn with
 // it); the pictures and the glyph sheet are only needed to render the 52 faces
 // and are let go once they are rendered, read again should a face be drawn
-// without its rendered image.
+// without its rendered image. The court pictures are kept as their files and
+// decoded one at a time, for the face being rendered.
 struct CardArt {
   int borderKey = -1;  // the style the border was read for (see styleKey), -1 none
   int faceKey = -1;    // the same for the pictures and the glyph sheet
   QImage border;
-  QImage kingImage[4], queenImage[4], jackImage[4];
-  QImage aceOfSpadesImage;
+  QByteArray pictureFiles[13];  // kings, queens, jacks (suit * 3 + 0, 1, 2); 12 the Ace of Spades
+  int pictureIndex = -1;        // the picture decoded in picture, -1 none
+  QImage picture;
   QImage symbolsImage;
 };
 
@@ -143,8 +146,9 @@ void loadBorder() {
 
 void releaseFaceArt() {
   CardArt& art = state().art;
-  for (int s = 0; s < 4; ++s) art.kingImage[s] = art.queenImage[s] = art.jackImage[s] = QImage();
-  art.aceOfSpadesImage = QImage();
+  for (QByteArray& file : art.pictureFiles) file = QByteArray();
+  art.pictureIndex = -1;
+  art.picture = QImage();
   art.symbolsImage = QImage();
   art.faceKey = -1;
 }
@@ -157,13 +161,17 @@ void loadFaceArt() {
   if (!knownSize()) return;
   const QString prefix = artPrefix();
   const QString d3 = st.use3DPips ? QStringLiteral("_3d") : QString();
+  auto file = [](const QString& name) {
+    QFile png(platform::pathForResource(name, QStringLiteral("png")));
+    return png.fileName().isEmpty() || !png.open(QIODevice::ReadOnly) ? QByteArray() : png.readAll();
+  };
   for (int s = 0; s < 4; ++s) {
     const QString suit = QString::fromLatin1(cardSuitStrings[s]);
-    art.kingImage[s] = loadArt(prefix + "King" + suit + d3);
-    art.queenImage[s] = loadArt(prefix + "Queen" + suit + d3);
-    art.jackImage[s] = loadArt(prefix + "Jack" + suit + d3);
+    art.pictureFiles[s * 3 + 0] = file(prefix + "King" + suit + d3);
+    art.pictureFiles[s * 3 + 1] = file(prefix + "Queen" + suit + d3);
+    art.pictureFiles[s * 3 + 2] = file(prefix + "Jack" + suit + d3);
   }
-  art.aceOfSpadesImage = loadArt(prefix + "AceSpades" + d3);
+  art.pictureFiles[12] = file(prefix + "AceSpades" + d3);
   art.symbolsImage = loadArt(prefix + "Symbols" + d3);
 }
 
@@ -179,16 +187,26 @@ const CardArt& faceArt() {
 
 // The picture in the middle of a court card or the Ace of Spades, or null.
 const QImage* centrePicture(int suit, int value) {
-  const CardArt& art = faceArt();
+  int index = -1;
   switch (value) {
-    case CardValueKing: return &art.kingImage[suit];
-    case CardValueQueen: return &art.queenImage[suit];
-    case CardValueJack: return &art.jackImage[suit];
+    case CardValueKing: index = suit * 3 + 0; break;
+    case CardValueQueen: index = suit * 3 + 1; break;
+    case CardValueJack: index = suit * 3 + 2; break;
     case CardValueAce:
-      if (suit == CardSuitSpades) return &art.aceOfSpadesImage;
-      return nullptr;
-    default: return nullptr;
+      if (suit == CardSuitSpades) index = 12;
+      break;
+    default: break;
   }
+  if (index < 0) return nullptr;
+  faceArt();
+  CardArt& art = state().art;
+  if (art.pictureIndex != index) {
+    art.pictureIndex = index;
+    art.picture = QImage::fromData(art.pictureFiles[index], "PNG");
+    if (!art.picture.isNull() && art.picture.format() != QImage::Format_ARGB32_Premultiplied)
+      art.picture = art.picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  }
+  return &art.picture;
 }
 
 // The face of a deck card (index suit * 13 + value), rendered now if it has
@@ -199,6 +217,9 @@ const QImage& renderedFace(int index) {
   if (face.isNull() && st.preDrawnImagesAvailable) {
     face = newCardImage(st.faceSize.width(), st.faceSize.height());
     Card(index / 13, index % 13, true, 0).preDrawCard(face);
+    // The court picture is decoded again for the next court face.
+    st.art.pictureIndex = -1;
+    st.art.picture = QImage();
     if (++st.renderedFaces == 52) releaseFaceArt();
   }
   return face;
