@@ -175,7 +175,7 @@ TEST_P(ScorpionSaves, DamagedSavedGamesAreRefused) {
   const std::vector<Damage> damages = {
       {"game number 0", [](std::vector<int>& t) { t[1] = 0; }},
       {"a game number above a million", [](std::vector<int>& t) { t[1] = 1000001; }},
-      {"a negative move count", [](std::vector<int>& t) { t[2] = -1; }},
+      {"a move count beyond any deal", [](std::vector<int>& t) { t[2] = 1000000000; }},
       {"the stock under another tag", [](std::vector<int>& t) { t[3] = 4; }},
       {"a pile count short of the table", [&](std::vector<int>& t) { t[tableauAt] = info().piles - 1; }},
       {"a pile count beyond the table", [&](std::vector<int>& t) { t[tableauAt] = info().piles + 1; }},
