@@ -369,8 +369,7 @@ TEST_F(CanfieldTest, OptionsAreWrittenAtOnceAndTakeEffect) {
   EXPECT_EQ(game->discardPile->maxVisibleCards(), 3);
 
   // The Draw pop-up, as the player picks its first item.
-  game->drawButton->setCurrentIndex(0);
-  emit game->drawButton->activated(0);
+  gametest::choosePopUpItem(game->drawButton, 0);
   EXPECT_EQ(game->numDraw, 1);
   EXPECT_EQ(readOption("Draw"), "1");
   EXPECT_EQ(game->discardPile->maxVisibleCards(), 1);

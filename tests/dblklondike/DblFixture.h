@@ -67,6 +67,9 @@ class DblTest : public gametest::GameTest {
   static std::vector<solver::Move> findWinnableDeal(Klondike* game, const solver::Options& options, int tries,
                                                     int budget, int firstSeed = 1);
 
+  // Chooses Draw One (1) or Draw Three (3) in the Draw pop-up as the player
+  // does.
+  static void chooseDraw(Klondike* game, int draw) { gametest::choosePopUpItem(game->drawButton, draw == 1 ? 0 : 1); }
   // The cards of the named pile in the short card notation.
   static std::string table(Klondike* game, const char* pile) { return describe(view(game, pile)); }
 

@@ -27,12 +27,6 @@ namespace {
 class DoubleKlondikeTest : public DblTest {
  protected:
   DoubleKlondike* openGame() { return open<DoubleKlondike>(); }
-
-  static void chooseDraw(DoubleKlondike* game, int draw) {
-    const int item = draw == 1 ? 0 : 1;
-    game->drawButton->setCurrentIndex(item);
-    emit game->drawButton->activated(item);
-  }
 };
 
 // ---------------------------------------------------------------------------

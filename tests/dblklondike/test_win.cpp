@@ -44,8 +44,7 @@ class WinTest : public DblTest {
   void winDoubleKlondike(int draw, const char* variant, const char* otherVariant) {
     auto* game = open<DoubleKlondike>();
     ASSERT_NE(game, nullptr);
-    game->drawButton->setCurrentIndex(draw == 1 ? 0 : 1);
-    emit game->drawButton->activated(game->drawButton->currentIndex());
+    chooseDraw(game, draw);
     ASSERT_EQ(game->numDraw, draw);
 
     const solver::Options options{solver::Rules::Klondike, draw, draw == 1 ? 1 : -1};

@@ -45,10 +45,7 @@ CardPileView* foundationFor(Klondike* game, const CardPtr& card) {
   return nullptr;
 }
 
-void chooseDraw(Klondike* game, int item) {
-  game->drawButton->setCurrentIndex(item);
-  emit game->drawButton->activated(item);
-}
+void chooseDraw(Klondike* game, int item) { gametest::choosePopUpItem(game->drawButton, item); }
 
 void dealNumber(Klondike* game, int number) { gametest::dealNumber(game, number); }
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
@@ -114,6 +115,11 @@ void runPending(int rounds) {
 void pressKey(GameWindowController* game, const QString& text) {
   QKeyEvent event(QEvent::KeyPress, 0, Qt::NoModifier, text);
   QCoreApplication::sendEvent(game->window(), &event);
+}
+
+void choosePopUpItem(QComboBox* popUp, int item) {
+  popUp->setCurrentIndex(item);
+  emit popUp->activated(item);
 }
 
 QAbstractButton* buttonTitled(QMessageBox* sheet, const QString& title) {

@@ -29,6 +29,7 @@
 class CardPileView;
 class Preferences;
 class QAbstractButton;
+class QComboBox;
 class QMessageBox;
 
 namespace gametest {
@@ -95,6 +96,8 @@ void runPending(int rounds = 20);
 inline void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 // A key typed into the game window.
 void pressKey(GameWindowController* game, const QString& text);
+// Chooses an item of a pop-up as the player does: shown and signalled.
+void choosePopUpItem(QComboBox* popUp, int item);
 // The button of that title on a sheet, or nullptr.
 QAbstractButton* buttonTitled(QMessageBox* sheet, const QString& title);
 
