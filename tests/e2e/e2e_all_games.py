@@ -6,7 +6,7 @@ For each of the thirty games, in a fresh home folder and an X server of its
 own (several games at once):
 
 1. First start: the game's row is picked in the list with the arrow keys and
-   Return; its window shows; SIGTERM. The settings file names the game as
+   Return; its window shows, whole on the screen; SIGTERM. The settings file names the game as
    LastGame and the saved game holds a dealt table: no move made (Golf,
    Pyramid Golf and Pyramid count their first stock turn), every card of the
    decks on one pile at most, the game's piles as its window layout has them.
@@ -1035,6 +1035,9 @@ def play(binary, name, layout_name, planner, deck_size, row, workdir, log, small
         x.keys(*(["Home"] + ["Down"] * row if row else ["Home", "Down", "Up"]), "Return")
         window = common.wait_window(x, program, title_pattern(name), "the %s window" % name)
         rect = x.geometry(window)
+        screen_w, screen_h = (int(v) for v in common.SCREEN.split("x")[:2])
+        check(rect[0] >= 0 and rect[1] >= 0 and rect[0] + rect[2] <= screen_w and rect[1] + rect[3] <= screen_h,
+              "the window %r does not lie on the %dx%d screen" % (rect, screen_w, screen_h))
         program.proc.send_signal(signal.SIGTERM)
         program.wait_exit("SIGTERM at the first start")
         keep_copy(saved_path, workdir, 1)
