@@ -528,6 +528,7 @@ class Move:
         self.changes = {}  # pile key -> its expected cards
         self.moved = []  # card tags that the new undo step(s) name
         self.custom_changes = False
+        self.entry = None  # (source key, target key, card tags) of the undo step the move records
         self.before = []  # (pile key, card index) clicked first, no move of their own
 
     def set_pile(self, key, cards):
@@ -555,6 +556,7 @@ def moved_run(saved, source, index, target, what):
     move.set_pile(source, rest)
     move.set_pile(target, list(saved.pile(*target)) + run)
     move.moved = [t for t, _ in run]
+    move.entry = (source, target, move.moved)
     return move
 
 
@@ -834,6 +836,7 @@ def plan_montana(saved):
                 move.set_pile(("tableau", i), [])
                 move.set_pile(("tableau", gap), list(cell))
                 move.moved = [cell[0][0]]
+                move.entry = (("tableau", i), ("tableau", gap), move.moved)
                 return move
     return None
 
@@ -991,6 +994,11 @@ def check_move(before, after, move):
     # The history that leaves the game's own block nearest to its old size.
     chosen = (same_block or sorted(fitting, key=lambda split: abs(split[0] - len(before.custom))))[0]
     after.choose_split(chosen)
+    if move.entry and move.entry[0] in after.tags and move.entry[1] in after.tags:
+        source, target, cards = move.entry
+        step = (after.tags[source], after.tags[target], cards)
+        check(step in after.undo[len(kept):], "the undo history after %s holds %s, not the step %s" % (
+            what, after.undo[len(kept):], step))
     for key in sorted(before.own):
         expected = move.changes.get(key, before.own[key])
         got = after.own.get(key)
