@@ -529,6 +529,8 @@ class Move:
         self.moved = []  # card tags that the new undo step(s) name
         self.custom_changes = False
         self.entry = None  # (source key, target key, card tags) of the undo step the move records
+        self.discarded = None  # cards that go onto the discard pile, in any order
+        self.target_index = None  # the partner's slot, for a drop onto a pyramid card
         self.before = []  # (pile key, card index) clicked first, no move of their own
 
     def set_pile(self, key, cards):
@@ -970,7 +972,7 @@ def check_move(before, after, move):
     check(after.moves == before.moves + 1, "move count %d, not %d, after %s" % (after.moves, before.moves + 1, what))
     for key in sorted(before.piles):
         expected = move.changes.get(key, before.piles[key])
-        if getattr(move, "discarded", None) is not None and key == ("discard", 0):
+        if move.discarded is not None and key == ("discard", 0):
             got = after.piles[key]
             check(got[:len(before.piles[key])] == before.piles[key] and
                   set(t for t, _ in got[len(before.piles[key]):]) == move.discarded,
