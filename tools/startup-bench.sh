@@ -21,10 +21,13 @@
 #    Klondike the resident memory once it has been shown for SETTLE_SECONDS;
 #  - in the first run only, the CPU time the program uses while it sits idle
 #    with Klondike, then Double Yukon, open (IDLE_SECONDS, after the settle).
-# Times are taken by polling the X server every few milliseconds, so they are
-# good to about 5 ms. Targets: list window at most 1.3x the bare window,
-# restored game window at most 1.5x, resident memory with Klondike open at most
-# 1.6x, idle CPU time about zero.
+# A run's bare figure is the median of its three bare starts, its list figure
+# the median of its three first starts, its Klondike time the median of the
+# small and large card starts. Times are taken by polling the X server every
+# few milliseconds, so they are good to about 5 ms. Targets: list window at
+# most 1.3x the bare window, restored game window at most 1.5x, resident
+# memory with Klondike open at most 1.6x, idle CPU time about zero (at most
+# 1 ms for each idle second).
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
