@@ -133,12 +133,7 @@ std::vector<std::string> ThievesTest::cardsOnTable(GameWindowController* game) {
 }
 
 void ThievesTest::dealNumber(GameWindowController* game, int number) {
-  game->emptyAllPiles();
-  game->redealPile->empty();
-  game->addDecks(*game->redealPile);
-  game->shuffleDeck(*game->redealPile, number);
-  game->gameNumber = number;
-  game->deal(false, false);
+  gametest::dealNumber(game, number);
   for (const std::string& name : names(game)) gametest::layOut(viewOf(game, name));
 }
 

@@ -290,14 +290,7 @@ void FreeCellTest::useCardSize(int size) {
   Card::drawCardImages(prefs->getAged(), prefs->get3D(), size);
 }
 
-void FreeCellTest::dealNumber(GameWindowController* game, int number) {
-  game->emptyAllPiles();
-  game->redealPile->empty();
-  game->addDecks(*game->redealPile);
-  game->shuffleDeck(*game->redealPile, number);
-  game->gameNumber = number;
-  game->deal(false, false);
-}
+void FreeCellTest::dealNumber(GameWindowController* game, int number) { gametest::dealNumber(game, number); }
 
 void FreeCellTest::newGameWithSeed(GameWindowController* game, unsigned seed) {
   CardPile::initialize();  // seeds random() from the clock on first use

@@ -218,12 +218,7 @@ std::vector<std::string> shuffledDeck(int number, int decks) {
 }
 
 void FamilyTest::dealNumber(GameWindowController* game, int number) {
-  game->emptyAllPiles();
-  game->redealPile->empty();
-  game->addDecks(*game->redealPile);
-  game->shuffleDeck(*game->redealPile, number);
-  game->gameNumber = number;
-  game->deal(false, false);
+  gametest::dealNumber(game, number);
   layOut(game);
 }
 
