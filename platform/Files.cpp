@@ -156,8 +156,11 @@ ReadResult readFile(const QString& path, QByteArray* data, qint64 maxSize) {
   }
   QByteArray content;
   try {
-    // One byte more than the limit: a file that grows meanwhile is noticed.
-    content = file.read(maxSize + 1);
+    // One byte more than the file holds (a buffer of its size, not of the
+    // limit); a file that has grown meanwhile is read on up to one byte past
+    // the limit, so growing past it is noticed.
+    content = file.read(size + 1);
+    if (content.size() > size) content += file.read(maxSize + 1 - content.size());
   } catch (const std::bad_alloc&) {
     report(QStringLiteral("could not read %1: not enough memory").arg(path));
     return ReadResult::Failed;

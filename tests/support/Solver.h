@@ -46,16 +46,48 @@ class Solver {
   }
 
  private:
-  bool search(const State& state) {
-    if (rules_.won(state)) return true;
-    if (nodes_ >= nodeLimit_ || path_.size() >= maxDepth_) return false;
-    if (!seen_.insert(rules_.key(state)).second) return false;
+  // Depth first, in the order the rules give the moves; the positions on the
+  // way down are kept on the heap, so a long line of moves cannot run out of
+  // stack (the sanitizers' frames are large).
+  struct Frame {
+    State state;
+    std::vector<Move> moves;
+    std::size_t next = 0;
+  };
+  enum class Entered { Won, Expanded, DeadEnd };
+
+  Entered enter(State state, std::vector<Frame>& stack) {
+    if (rules_.won(state)) return Entered::Won;
+    if (nodes_ >= nodeLimit_ || path_.size() >= maxDepth_) return Entered::DeadEnd;
+    if (!seen_.insert(rules_.key(state)).second) return Entered::DeadEnd;
     ++nodes_;
-    for (const Move& move : rules_.moves(state)) {
+    std::vector<Move> moves = rules_.moves(state);
+    stack.push_back(Frame{std::move(state), std::move(moves), 0});
+    return Entered::Expanded;
+  }
+
+  bool search(const State& start) {
+    std::vector<Frame> stack;
+    const Entered first = enter(start, stack);
+    if (first != Entered::Expanded) return first == Entered::Won;
+    while (!stack.empty()) {
+      Frame& top = stack.back();
+      if (top.next >= top.moves.size()) {
+        // Every move from here failed: back to the position before.
+        stack.pop_back();
+        if (!path_.empty()) path_.pop_back();
+        if (nodes_ >= nodeLimit_) return false;
+        continue;
+      }
+      const Move move = top.moves[top.next++];
+      State next = rules_.apply(top.state, move);
       path_.push_back(move);
-      if (search(rules_.apply(state, move))) return true;
-      path_.pop_back();
-      if (nodes_ >= nodeLimit_) return false;
+      const Entered entered = enter(std::move(next), stack);
+      if (entered == Entered::Won) return true;
+      if (entered == Entered::DeadEnd) {
+        path_.pop_back();
+        if (nodes_ >= nodeLimit_) return false;
+      }
     }
     return false;
   }
