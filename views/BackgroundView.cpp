@@ -108,11 +108,13 @@ BackgroundView::~BackgroundView() {
 void BackgroundView::childEvent(QChildEvent* event) {
   if (event->added()) {
     subviews_.append(QPointer<QObject>(event->child()));
-    labelColourKey_.clear();  // a new label is coloured at the next paint
   } else if (event->removed()) {
     QObject* child = event->child();
     subviews_.removeIf([child](const QPointer<QObject>& p) { return p.isNull() || p.data() == child; });
   }
+  // A new widget on the table (a label, say) is coloured at the next paint;
+  // other children (a flight's animation) change nothing there.
+  if (event->type() == QEvent::ChildPolished) labelColourKey_.clear();
   QWidget::childEvent(event);
 }
 

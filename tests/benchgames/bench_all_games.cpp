@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cards/Card.h"
 #include "framework/GameRegistry.h"
 #include "framework/GameWindowController.h"
 #include "games/AllGames.h"
@@ -72,6 +73,8 @@ GameWindowController* openGame(BenchHost& host, int row) {
   prefs->setDoSound(false);
   prefs->setDoAnimation(true);
   SupportFolder::sharedController()->createSupportFolder();
+  // The faces ready, as the program has them once a game has opened.
+  Card::drawCardImages(prefs->getAged(), prefs->get3D(), Card::getCardSize());
   return GameRegistry::makeGame(row, &host);
 }
 
