@@ -318,6 +318,17 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
   // piles; all tableau piles; the foundations; the free cells; stops at the
   // first target marked.
   virtual void smartDrag(CardPile* pile);
+  // The smart drag's one step: the drag is offered to each view in turn with
+  // the drop test `test` (tableauTest, foundationTest ..., called through the
+  // object), passing over the views `skip` names, until one is marked. True
+  // once the drag has a target.
+  using DropTest = void (GameWindowController::*)(CardPile* pile, CardPileView* dest);
+  bool offerDrag(CardPile* pile, const std::vector<CardPileView*>& views, DropTest test,
+                 const std::function<bool(const CardPileView*)>& skip = nullptr);
+  // The first four steps of the standard smart drag: a lone card of
+  // firstFoundationValue to the foundations, the tableau piles with cards,
+  // every tableau pile, the foundations. True once the drag has a target.
+  bool offerToFoundationsAndTableau(CardPile* pile);
   // The rank that starts a foundation, for the smart drag: the Ace.
   virtual int firstFoundationValue() const;
   // Dispatches by the destination's kind to the tests below; true while the

@@ -102,31 +102,31 @@ void GameWindowController::startDrag(CardPile* pile) {
   if (pile && dragView && !dragView->targetView() && prefs()->getSmartDragging()) smartDrag(pile);
 }
 
+bool GameWindowController::offerDrag(CardPile* pile, const std::vector<CardPileView*>& views, DropTest test,
+                                     const std::function<bool(const CardPileView*)>& skip) {
+  if (!pile || !dragView) return false;
+  for (CardPileView* view : views) {
+    if (skip && skip(view)) continue;
+    (this->*test)(pile, view);
+    if (dragView && dragView->targetView()) return true;
+  }
+  return false;
+}
+
+bool GameWindowController::offerToFoundationsAndTableau(CardPile* pile) {
+  if (!pile || pile->cardCount() == 0) return false;
+  auto empty = [](const CardPileView* view) { return view->cardPile()->cardCount() == 0; };
+  if (pile->cardCount() == 1 && pile->bottomCard()->value() == firstFoundationValue() &&
+      offerDrag(pile, foundation, &GameWindowController::foundationTest))
+    return true;
+  return offerDrag(pile, tableau, &GameWindowController::tableauTest, empty) ||
+         offerDrag(pile, tableau, &GameWindowController::tableauTest) ||
+         offerDrag(pile, foundation, &GameWindowController::foundationTest);
+}
+
 void GameWindowController::smartDrag(CardPile* pile) {
-  auto marked = [this] { return dragView && dragView->targetView(); };
-  if (pile->cardCount() == 1 && pile->bottomCard()->value() == firstFoundationValue()) {
-    for (CardPileView* view : foundation) {
-      foundationTest(pile, view);
-      if (marked()) return;
-    }
-  }
-  for (CardPileView* view : tableau) {
-    if (view->cardPile()->cardCount() == 0) continue;
-    tableauTest(pile, view);
-    if (marked()) return;
-  }
-  for (CardPileView* view : tableau) {
-    tableauTest(pile, view);
-    if (marked()) return;
-  }
-  for (CardPileView* view : foundation) {
-    foundationTest(pile, view);
-    if (marked()) return;
-  }
-  for (CardPileView* view : freecell) {
-    freeCellTest(pile, view);
-    if (marked()) return;
-  }
+  if (offerToFoundationsAndTableau(pile)) return;
+  offerDrag(pile, freecell, &GameWindowController::freeCellTest);
 }
 
 int GameWindowController::firstFoundationValue() const { return CardValueAce; }

@@ -54,27 +54,16 @@ void BakersDozen::dealCards(bool animate) {
 void BakersDozen::tableauTest(CardPile* pile, CardPileView* dest) { markDownAnySuit(pile, dest, false); }
 
 void BakersDozen::smartDrag(CardPile* pile) {
-  auto marked = [this] { return dragView && dragView->targetView(); };
   CardPtr card = pile->bottomCard();
   if (!card) return;
-  if (pile->cardCount() == 1 && card->value() == CardValueAce) {
-    for (CardPileView* view : foundation) {
-      foundationTest(pile, view);
-      if (marked()) return;
-    }
-  }
-  for (CardPileView* view : tableau) {
+  auto otherSuit = [&card](const CardPileView* view) {
     CardPtr top = view->cardPile()->topCard();
-    if (!top || top->suit() != card->suit()) continue;
-    tableauTest(pile, view);
-    if (marked()) return;
-  }
-  for (CardPileView* view : tableau) {
-    tableauTest(pile, view);
-    if (marked()) return;
-  }
-  for (CardPileView* view : foundation) {
-    foundationTest(pile, view);
-    if (marked()) return;
-  }
+    return !top || top->suit() != card->suit();
+  };
+  if (pile->cardCount() == 1 && card->value() == CardValueAce &&
+      offerDrag(pile, foundation, &GameWindowController::foundationTest))
+    return;
+  if (offerDrag(pile, tableau, &GameWindowController::tableauTest, otherSuit)) return;
+  if (offerDrag(pile, tableau, &GameWindowController::tableauTest)) return;
+  offerDrag(pile, foundation, &GameWindowController::foundationTest);
 }

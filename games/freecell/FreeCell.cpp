@@ -235,26 +235,7 @@ bool FreeCell::draggedPile(CardPile* pile, CardPileView* from) {
 void FreeCell::smartDrag(CardPile* pile) {
   if (!pile || pile->cardCount() == 0 || !dragView) return;
   const bool fromFreeCell = isFreeCell(dragView);
-  auto marked = [this] { return dragView->targetView() != nullptr; };
-  if (pile->cardCount() == 1 && pile->bottomCard()->value() == CardValueAce) {
-    for (CardPileView* view : foundation) {
-      foundationTest(pile, view);
-      if (marked()) return;
-    }
-  }
-  for (CardPileView* view : tableau) {
-    if (view->cardPile()->cardCount() == 0) continue;
-    tableauTest(pile, view);
-    if (marked()) return;
-  }
-  for (CardPileView* view : tableau) {
-    tableauTest(pile, view);
-    if (marked()) return;
-  }
-  for (CardPileView* view : foundation) {
-    foundationTest(pile, view);
-    if (marked()) return;
-  }
+  if (offerToFoundationsAndTableau(pile)) return;
   if (!Preferences::sharedPreferences()->getOneClickMoves() || fromFreeCell || pile->cardCount() != 1) return;
   for (CardPileView* view : freecell) {
     if (view != dragView && view->cardPile()->cardCount() == 0) {

@@ -128,12 +128,7 @@ bool AcesUp::draggedPile(CardPile* pile, CardPileView* from) {
   return GameWindowController::draggedPile(pile, from);
 }
 
-void AcesUp::smartDrag(CardPile* pile) {
-  for (CardPileView* view : tableau) {
-    tableauTest(pile, view);
-    if (dragView && dragView->targetView()) return;
-  }
-}
+void AcesUp::smartDrag(CardPile* pile) { offerDrag(pile, tableau, &GameWindowController::tableauTest); }
 
 bool AcesUp::canAcceptPile(CardPile* pile, CardPileView* from, CardPileView* in) {
   (void)from;

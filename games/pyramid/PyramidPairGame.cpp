@@ -102,10 +102,7 @@ void PyramidPairGame::smartDrag(CardPile* pile) {
       return;
     }
   }
-  for (CardPileView* view : smartDragPiles()) {
-    tableauTest(pile, view);
-    if (dragView->targetView()) return;
-  }
+  offerDrag(pile, smartDragPiles(), &GameWindowController::tableauTest);
 }
 
 bool PyramidPairGame::canAcceptPile(CardPile* pile, CardPileView* from, CardPileView* in) {

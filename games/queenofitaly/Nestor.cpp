@@ -180,22 +180,12 @@ bool Nestor::draggedPile(CardPile* pile, CardPileView* from) {
 }
 
 void Nestor::smartDrag(CardPile* pile) {
-  auto marked = [this] { return dragView && dragView->targetView(); };
   // A partner that lays another card bare first, then a lone column card,
   // then a play pile.
-  for (CardPileView* view : tableau) {
-    if (view->cardPile()->cardCount() <= 1) continue;
-    tableauTest(pile, view);
-    if (marked()) return;
-  }
-  for (CardPileView* view : tableau) {
-    tableauTest(pile, view);
-    if (marked()) return;
-  }
-  for (CardPileView* view : playpile) {
-    tableauTest(pile, view);
-    if (marked()) return;
-  }
+  auto lone = [](const CardPileView* view) { return view->cardPile()->cardCount() <= 1; };
+  if (offerDrag(pile, tableau, &GameWindowController::tableauTest, lone)) return;
+  if (offerDrag(pile, tableau, &GameWindowController::tableauTest)) return;
+  offerDrag(pile, playpile, &GameWindowController::tableauTest);
 }
 
 void Nestor::tableauTest(CardPile* pile, CardPileView* dest) {

@@ -42,22 +42,15 @@ bool SimpleSimon::canDragRun(CardPileView* from, int index) {
 void SimpleSimon::smartDrag(CardPile* pile) {
   if (!pile || pile->cardCount() == 0 || !dragView) return;
   const CardPtr moving = pile->bottomCard();
-  auto marked = [this] { return dragView && dragView->targetView(); };
-  for (CardPileView* view : tableau) {
+  // Same suit first, then any pile with cards, then every pile.
+  auto otherSuit = [&moving](const CardPileView* view) {
     const CardPtr top = view->cardPile()->topCard();
-    if (!top || top->suit() != moving->suit()) continue;
-    tableauTest(pile, view);
-    if (marked()) return;
-  }
-  for (CardPileView* view : tableau) {
-    if (view->cardPile()->cardCount() == 0) continue;
-    tableauTest(pile, view);
-    if (marked()) return;
-  }
-  for (CardPileView* view : tableau) {
-    tableauTest(pile, view);
-    if (marked()) return;
-  }
+    return !top || top->suit() != moving->suit();
+  };
+  auto empty = [](const CardPileView* view) { return view->cardPile()->cardCount() == 0; };
+  if (offerDrag(pile, tableau, &GameWindowController::tableauTest, otherSuit)) return;
+  if (offerDrag(pile, tableau, &GameWindowController::tableauTest, empty)) return;
+  offerDrag(pile, tableau, &GameWindowController::tableauTest);
 }
 
 void SimpleSimon::tableauTest(CardPile* pile, CardPileView* dest) {

@@ -369,7 +369,14 @@ class AllGamesTest : public ::testing::TestWithParam<int> {
         mouse_.send(view, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
         return "right click on " + viewName(view);
       }
-      mouse_.doubleClick(view, at, 40, QEvent::MouseButtonDblClick);
+      // The first click is a step of its own: in a game whose first click
+      // finishes the deal (Queen of Italy's choice of the foundations' base,
+      // which no undo takes back) undoing everything returns to that table.
+      mouse_.click(view, at);
+      if (historyIsEmpty()) rememberUndoBase();
+      mouse_.now += 40;
+      mouse_.send(view, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+      mouse_.release(view, at);
       return "double click on " + viewName(view);
     }
     if (roll < 68) {
