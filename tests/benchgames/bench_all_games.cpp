@@ -17,6 +17,7 @@
 #include "framework/GameWindowController.h"
 #include "games/AllGames.h"
 #include "platform/Wait.h"
+#include "tests/support/BenchSupport.h"
 #include "settings/Preferences.h"
 #include "settings/SupportFolder.h"
 #include "views/BackgroundView.h"
@@ -24,27 +25,8 @@
 
 namespace {
 
-// The settings file and the saved games go to a folder of their own, made
-// before the program's folders are first looked up.
-struct PrivateHome {
-  std::string path;
-  PrivateHome() {
-    char pattern[] = "/tmp/cardolino-bench-XXXXXX";
-    if (const char* made = mkdtemp(pattern)) {
-      path = made;
-      setenv("HOME", made, 1);
-      setenv("XDG_CONFIG_HOME", (path + "/config").c_str(), 1);
-      setenv("XDG_DATA_HOME", (path + "/data").c_str(), 1);
-      std::filesystem::create_directories(path + "/config");
-      std::filesystem::create_directories(path + "/data");
-    }
-  }
-  ~PrivateHome() {
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
-  }
-};
-PrivateHome privateHome;
+using benchsupport::BenchHost;
+benchsupport::PrivateHome privateHome;
 
 // A screen of desktop size, so that no window is too large for it (the
 // offscreen platform's own screen is 800 x 600).
@@ -56,16 +38,6 @@ struct DesktopScreen {
   }
 };
 DesktopScreen desktopScreen;
-
-class BenchHost : public GameHost {
- public:
-  BenchHost() : path(Preferences::sharedPreferences()->iniFilePathBytes()) {}
-  const char* iniFile() const override { return path.constData(); }
-  QString browserHelpPath() const override { return QString(); }
-  void showStatsFromGameWindow(const QString&) override {}
-  void currentGameClosed() override {}
-  QByteArray path;
-};
 
 GameWindowController* openGame(BenchHost& host, int row) {
   platform::setTimeScale(0);

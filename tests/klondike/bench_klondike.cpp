@@ -11,8 +11,10 @@
 #include <filesystem>
 #include <string>
 
+#include "cards/Card.h"
 #include "games/klondike/Klondike.h"
 #include "platform/Wait.h"
+#include "tests/support/BenchSupport.h"
 #include "settings/Preferences.h"
 #include "settings/SupportFolder.h"
 #include "views/BackgroundView.h"
@@ -20,37 +22,8 @@
 
 namespace {
 
-// The settings file and the saved games go to a folder of their own, made
-// before the program's folders are first looked up.
-struct PrivateHome {
-  std::string path;
-  PrivateHome() {
-    char pattern[] = "/tmp/cardolino-bench-XXXXXX";
-    if (const char* made = mkdtemp(pattern)) {
-      path = made;
-      setenv("HOME", made, 1);
-      setenv("XDG_CONFIG_HOME", (path + "/config").c_str(), 1);
-      setenv("XDG_DATA_HOME", (path + "/data").c_str(), 1);
-      std::filesystem::create_directories(path + "/config");
-      std::filesystem::create_directories(path + "/data");
-    }
-  }
-  ~PrivateHome() {
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
-  }
-};
-PrivateHome privateHome;
-
-class BenchHost : public GameHost {
- public:
-  BenchHost() : path(Preferences::sharedPreferences()->iniFilePathBytes()) {}
-  const char* iniFile() const override { return path.constData(); }
-  QString browserHelpPath() const override { return QString(); }
-  void showStatsFromGameWindow(const QString&) override {}
-  void currentGameClosed() override {}
-  QByteArray path;
-};
+using benchsupport::BenchHost;
+benchsupport::PrivateHome privateHome;
 
 Klondike* openGame(BenchHost& host) {
   platform::setTimeScale(0);
@@ -58,6 +31,8 @@ Klondike* openGame(BenchHost& host) {
   prefs->setDoSound(false);
   prefs->setDoAnimation(true);
   SupportFolder::sharedController()->createSupportFolder();
+  // The faces ready, as the program has them once a game has opened.
+  Card::drawCardImages(prefs->getAged(), prefs->get3D(), Card::getCardSize());
   auto* game = new Klondike();
   if (!game->initFrom(&host)) {
     delete game;
