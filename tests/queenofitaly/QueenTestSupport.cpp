@@ -217,6 +217,35 @@ std::vector<std::string> shuffledDeck(int number, int decks) {
   return codes;
 }
 
+void FamilyTest::perform(Gesture gesture, CardPileView* from, const CardPtr& card, CardPileView* to) {
+  switch (gesture) {
+    case Gesture::Drag:
+      drag(from, card, to);
+      break;
+    case Gesture::Click:
+      click(from, card);
+      break;
+    case Gesture::DoubleClick:
+      doubleClick(from, card);
+      break;
+    case Gesture::CommandClick:
+      mouse.press(from, at(from, card), Qt::ControlModifier);
+      mouse.release(from, at(from, card));
+      break;
+    case Gesture::OptionClick:
+      altClick(from, card);
+      break;
+    case Gesture::RightClick:
+      rightClick(from, card);
+      break;
+  }
+}
+
+gametest::Layout FamilyTest::changed(gametest::Layout before, const gametest::Layout& changes) {
+  for (const auto& [name, cards] : changes) before[name] = cards;
+  return before;
+}
+
 void FamilyTest::dealNumber(GameWindowController* game, int number) {
   gametest::dealNumber(game, number);
   layOut(game);

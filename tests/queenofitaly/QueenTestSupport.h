@@ -24,6 +24,9 @@ namespace queentest {
 // and shuffled as every deal of these games shuffles them.
 std::vector<std::string> shuffledDeck(int number, int decks);
 
+// The gestures of the family's move tables.
+enum class Gesture { Drag, Click, DoubleClick, CommandClick, OptionClick, RightClick };
+
 class FamilyTest : public gametest::GameTest {
  protected:
   // A clean slate: no settings file, no saved games of these four games.
@@ -58,6 +61,10 @@ class FamilyTest : public gametest::GameTest {
   void altClick(CardPileView* view, const CardPtr& card);
   void drag(CardPileView* from, const CardPtr& card, CardPileView* to);
   void drag(CardPileView* from, const std::string& code, CardPileView* to) { drag(from, card(from, code), to); }
+  // One gesture of a move table on a card of `from` (`to` for a drag).
+  void perform(Gesture gesture, CardPileView* from, const CardPtr& card, CardPileView* to);
+  // The table `before` with the named piles as `changes` give them.
+  static gametest::Layout changed(gametest::Layout before, const gametest::Layout& changes);
   // Undo by the toolbar until nothing is left; answers the steps taken.
   int undoAll(GameWindowController* game);
 

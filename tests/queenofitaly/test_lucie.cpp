@@ -73,7 +73,7 @@ TEST_F(LucieTest, DealLaysTheShuffledDeckInSeventeenFansOfThreeAndOneOfOne) {
 
 namespace {
 
-enum class Act { Drag, Click, DoubleClick, CommandClick, OptionClick, RightClick };
+using Act = Gesture;
 
 struct LucieCase {
   const char* name;
@@ -147,31 +147,9 @@ TEST_P(LucieMoves, MoveThroughTheMouse) {
   CardPileView* from = pile(game, k.from);
   CardPtr moving = card(from, k.card);
   ASSERT_NE(moving, nullptr);
-  switch (k.act) {
-    case Act::Drag:
-      drag(from, moving, pile(game, k.to));
-      break;
-    case Act::Click:
-      click(from, moving);
-      break;
-    case Act::DoubleClick:
-      doubleClick(from, moving);
-      break;
-    case Act::CommandClick:
-      mouse.press(from, at(from, moving), Qt::ControlModifier);
-      mouse.release(from, at(from, moving));
-      break;
-    case Act::OptionClick:
-      altClick(from, moving);
-      break;
-    case Act::RightClick:
-      rightClick(from, moving);
-      break;
-  }
+  perform(k.act, from, moving, k.act == Act::Drag ? pile(game, k.to) : nullptr);
   layOut(game);
-  gametest::Layout expected = before;
-  for (const auto& [name, cards] : k.expected) expected[name] = cards;
-  EXPECT_EQ(table(game), expected);
+  EXPECT_EQ(table(game), changed(before, k.expected));
   const bool moved = !k.expected.empty();
   EXPECT_EQ(game->moveCount, moved ? 1 : 0);
   EXPECT_EQ(game->haveDrawn, k.draws);

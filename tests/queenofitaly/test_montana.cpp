@@ -178,9 +178,7 @@ TEST_P(MontanaClicks, ClickThroughTheMouse) {
   const gametest::Layout before = table(game);
 
   clickCell(game, k.r, k.c);
-  gametest::Layout expected = before;
-  for (const auto& [name, cards] : k.expected) expected[name] = cards;
-  EXPECT_EQ(table(game), expected);
+  EXPECT_EQ(table(game), changed(before, k.expected));
   EXPECT_EQ(game->moveCount, k.expected.empty() ? 0 : 1);
   EXPECT_EQ(cardsOnTable(game), 52);
 

@@ -171,7 +171,7 @@ TEST_F(NestorTest, FallbackDealsKeepEveryCardFaceUpAndDealAgainTheSame) {
 
 namespace {
 
-enum class Act { Drag, DoubleClick, CommandClick, OptionClick };
+using Act = Gesture;
 
 struct PairCase {
   const char* name;
@@ -235,25 +235,9 @@ TEST_P(NestorPairs, PairThroughTheMouse) {
   CardPileView* from = pile(game, k.from);
   CardPtr moving = card(from, k.card);
   ASSERT_NE(moving, nullptr);
-  switch (k.act) {
-    case Act::Drag:
-      drag(from, moving, pile(game, k.to));
-      break;
-    case Act::DoubleClick:
-      doubleClick(from, moving);
-      break;
-    case Act::CommandClick:
-      mouse.press(from, at(from, moving), Qt::ControlModifier);
-      mouse.release(from, at(from, moving));
-      break;
-    case Act::OptionClick:
-      altClick(from, moving);
-      break;
-  }
+  perform(k.act, from, moving, k.act == Act::Drag ? pile(game, k.to) : nullptr);
   layOut(game);
-  gametest::Layout expected = before;
-  for (const auto& [name, cards] : k.expected) expected[name] = cards;
-  EXPECT_EQ(table(game), expected);
+  EXPECT_EQ(table(game), changed(before, k.expected));
   const bool paired = !k.expected.empty();
   EXPECT_EQ(game->moveCount, paired ? 1 : 0);
   EXPECT_EQ(game->totalCount, game->discardPile->cardPile()->cardCount());

@@ -248,15 +248,11 @@ TEST_P(QueenMoves, MoveThroughTheMouse) {
     CardPileView* from = pile(game, k.from);
     CardPtr moving = card(from, k.card);
     ASSERT_NE(moving, nullptr);
-    if (k.act == Act::Drag)
-      drag(from, moving, pile(game, k.to));
-    else
-      doubleClick(from, moving);
+    perform(k.act == Act::Drag ? Gesture::Drag : Gesture::DoubleClick, from, moving,
+            k.act == Act::Drag ? pile(game, k.to) : nullptr);
   }
   layOut(game);
-  gametest::Layout expected = before;
-  for (const auto& [name, cards] : k.expected) expected[name] = cards;
-  EXPECT_EQ(table(game), expected);
+  EXPECT_EQ(table(game), changed(before, k.expected));
   EXPECT_EQ(game->moveCount, k.moves);
   EXPECT_EQ(cardsOnTable(game), 104);
   EXPECT_FALSE(CardPileView::isDragging());
