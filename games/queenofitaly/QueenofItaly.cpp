@@ -197,7 +197,9 @@ void QueenofItaly::clickStock() {
   CardPile* waste = discardPile->cardPile();
   if (stock->cardCount() == 0 && !haveRecycled) {
     // The one recycle: the waste turned over becomes the stock (not a move).
-    stockwaste::recycle(*this);
+    // With nothing on the waste the recycle is only used up: there is
+    // nothing for Undo to give back.
+    if (waste->cardCount() > 0) stockwaste::recycle(*this);
     haveRecycled = true;
   }
   if ((!haveRecycled || waste->cardCount() == 0) && stockwaste::turnCards(*this, 1) > 0) moveCount += 1;
