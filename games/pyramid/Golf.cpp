@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 
 #include "cards/CardUndo.h"
+#include "games/pyramid/PyramidFamily.h"
 #include "games/shared/GameRules.h"
 #include "settings/IniStore.h"
 #include "settings/SoundManager.h"
@@ -38,6 +39,8 @@ void Golf::readOptions() {
   kingStopsSequence = ReadBool(gameName.toUtf8().constData(), "KingStopsSequence", false);
   if (kingStopsSequenceButton) kingStopsSequenceButton->setChecked(kingStopsSequence);
 }
+
+void Golf::didRestoreGame() { pyramidfamily::setStockOffsets(stockPile); }
 
 void Golf::kingStopsSequenceClick(QObject* sender) {
   (void)sender;

@@ -28,6 +28,9 @@ class Golf : public GolfGame {
   void windowDidLoad() override;
   void allocateMemory() override;
   void readOptions() override;
+  // A restored stock fans as a dealt one does (Pyramid Golf's keeps the
+  // offsets its view was made with).
+  void didRestoreGame() override;
   void deal(bool newDeal, bool firstDeal) override;
   void dealCards(bool animate) override;
   // The check box's action: toggles the option and writes it.

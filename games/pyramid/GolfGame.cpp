@@ -35,8 +35,6 @@ void GolfGame::setWasteOffsets() {
   if (discardPile) discardPile->setOffsetX(Card::getCardSize() != CardSizeSmall ? 15 : 10, 0);
 }
 
-void GolfGame::didRestoreGame() { pyramidfamily::setStockOffsets(stockPile); }
-
 void GolfGame::deal(bool newDeal, bool firstDeal) {
   BusyScope busy(this);
   quietDeal_ = firstDeal;

@@ -20,7 +20,6 @@ class GolfGame : public GameWindowController {
 
   void windowDidLoad() override;
   void allocateMemory() override;
-  void didRestoreGame() override;
   void deal(bool newDeal, bool firstDeal) override;
   void didDeal(bool newDeal) override;
   // The deal's first stock turn, then the stock count.

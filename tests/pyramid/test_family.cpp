@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <sstream>
+#include <type_traits>
 
 #include "framework/GameRegistry.h"
 #include "framework/SavedGameFile.h"
@@ -525,6 +526,23 @@ TYPED_TEST(StockOffsets, FollowTheSizeTheWindowWasLaidOutFor) {
     EXPECT_EQ(game->discardPile->getXOffset(), 10);
   }
   this->prefs->setCardSize(CardSizeSmall);
+}
+
+// After a restore Pyramid and Golf fan the stock as a deal leaves it;
+// Pyramid Golf's keeps the offsets its view was made with.
+TYPED_TEST(StockOffsets, AfterARestore) {
+  using T = typename TestFixture::Traits;
+  auto* game = this->openIt();
+  ASSERT_NE(game, nullptr);
+  const int moves = game->moveCount;
+  this->closeGame(game);
+  ASSERT_TRUE(SavedGameFile::exists(T::name));
+  auto* again = this->openIt();
+  ASSERT_NE(again, nullptr);
+  ASSERT_EQ(again->moveCount, moves);
+  const bool kept = std::is_same_v<typename TestFixture::Game, PyramidGolf>;
+  EXPECT_EQ(again->stockPile->getXOffset(), kept ? 0.0f : 0.5f);
+  EXPECT_EQ(again->stockPile->getYOffset(), kept ? 0.0f : 0.25f);
 }
 
 TEST_F(PyramidTest, PyramidGolfsFirstTurnCountsTowardsTheConfirmation) {
