@@ -37,6 +37,9 @@ class FlowerGarden : public FortyThieves {
   void dealCards(bool animate) override;
   // Beds, bouquet, foundations and the stock emptied, the saved game deleted.
   void emptyAllPiles() override;
+  // The stock is never seen and holds nothing after the deal: no count, no
+  // tool tip over the empty place it takes.
+  void setHintText() override {}
   // The pos of every bouquet card is its index, bottom (0) up.
   void resetPos();
 

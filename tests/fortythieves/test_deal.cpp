@@ -189,9 +189,12 @@ TEST_F(Deals, FlowerGardenDealsSixBedsAndABouquetOfSixteen) {
   for (int i = 0; i < 16; ++i) EXPECT_EQ(game->reservePileView->cardPile()->cardAtIndex(i)->pos(), i);
   EXPECT_EQ(game->stockPile->cardPile()->cardCount(), 0);
   EXPECT_EQ(game->stockPile->maxVisibleCards(), 0);
+  // The hidden stock tells no count.
+  EXPECT_EQ(game->stockPile->toolTip(), "");
   game->redealButton->trigger();
   expectTable(game, want);
   EXPECT_EQ(lines(game->reservePileView), bouquet);
+  EXPECT_EQ(game->stockPile->toolTip(), "");
 }
 
 TEST_F(Deals, IndianPatienceDealsThreeRowsTheFirstFaceDownAndProtected) {

@@ -160,11 +160,16 @@ TYPED_TEST(Saves, AGameClosedMidwayComesBackAndUndoesToItsDeal) {
   if (auto* garden = dynamic_cast<FlowerGarden*>(again)) {
     const auto& cards = garden->reservePileView->cardPile()->cards();
     for (std::size_t i = 0; i < cards.size(); ++i) EXPECT_EQ(cards[i]->pos(), static_cast<int>(i));
+    // The hidden stock tells no count, restored or after undo.
+    EXPECT_EQ(again->stockPile->toolTip(), "");
   }
 
   ThievesTest::undoAll(again);
   EXPECT_EQ(ThievesTest::table(again), dealt);
   EXPECT_EQ(again->moveCount, 0);
+  if (dynamic_cast<FlowerGarden*>(again)) {
+    EXPECT_EQ(again->stockPile->toolTip(), "");
+  }
 
   // Restart after the reopening deals the same cards again.
   again->autoPlay = false;
