@@ -69,7 +69,7 @@ void HelpViewer::installAsGameHelpViewer() {
 
 HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("HelpViewer");
-  setWindowTitle(L(kBookName));
+  setWindowTitle(windowTitleFor(QString()));
   setAttribute(Qt::WA_DeleteOnClose, false);
 
   auto* column = new QVBoxLayout(this);
@@ -166,12 +166,22 @@ void HelpViewer::linkClicked(const QUrl& url) {
   browser_->setSource(full);
 }
 
-void HelpViewer::updateTitle() {
-  // The pages' own titles name the book already ("Spider – Cardolino! Help").
-  const QString title = browser_->documentTitle();
+QString HelpViewer::windowTitleFor(const QString& pageTitle) {
+  // The window system puts the program's name after the title of each of
+  // its windows ("Spider – Help — Cardolino!"), so the title leaves it out:
+  // it is the page's name and "Help". The pages' own titles name the book
+  // ("Spider – Cardolino! Help", as a web browser shows them), which is
+  // taken off here.
   const QString book = L(kBookName);
-  if (title.isEmpty())
-    setWindowTitle(book);
-  else
-    setWindowTitle(title.contains(book) ? title : title + QStringLiteral(" \u2013 ") + book);
+  QString page = pageTitle.trimmed();
+  if (page.endsWith(book)) {
+    page.chop(book.size());
+    page = page.trimmed();
+    if (page.endsWith(QChar(0x2013)) || page.endsWith(QChar('-'))) page.chop(1);
+    page = page.trimmed();
+  }
+  const QString help = L("Help");
+  return page.isEmpty() ? help : page + QStringLiteral(" \u2013 ") + help;
 }
+
+void HelpViewer::updateTitle() { setWindowTitle(windowTitleFor(browser_->documentTitle())); }

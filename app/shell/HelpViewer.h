@@ -49,6 +49,11 @@ class HelpViewer : public QWidget {
   // Makes the help window the viewer of every game's Help/Rules command.
   static void installAsGameHelpViewer();
 
+  // The help window's title for a page whose own title is pageTitle: the
+  // page's name and "Help" ("Spider – Help"), without the program's name,
+  // which the window system adds.
+  static QString windowTitleFor(const QString& pageTitle);
+
   QTextBrowser* browser() const { return browser_; }
   // The file name of the page shown, or empty.
   QString currentPage() const;

@@ -123,20 +123,40 @@ TEST_F(HelpTest, HelpOpensTheHelpWindowOnTheRequestedPage) {
   EXPECT_TRUE(viewer->isVisible());
   EXPECT_EQ(viewer->currentPage(), "index.html");
   EXPECT_FALSE(viewer->browser()->toPlainText().isEmpty());
-  EXPECT_EQ(viewer->windowTitle(), QString::fromUtf8("Contents \u2013 Cardolino! Help"));
+  EXPECT_EQ(viewer->windowTitle(), QString::fromUtf8("Contents \u2013 Help"));
   // The book's style sheet is applied: the headings take its green.
   EXPECT_TRUE(viewer->browser()->toHtml().contains("#1b5a2c")) << viewer->browser()->toHtml().left(2000).toStdString();
 
   EXPECT_TRUE(viewer->gotoPage("Cardolino! Help", "spider.html"));
   EXPECT_EQ(viewer->currentPage(), "spider.html");
   EXPECT_TRUE(viewer->browser()->toPlainText().contains("Spider"));
-  // The book is named once in the title.
-  EXPECT_EQ(viewer->windowTitle(), QString::fromUtf8("Spider \u2013 Cardolino! Help"));
+  // The page and the help in the title; the window system adds the
+  // program's name.
+  EXPECT_EQ(viewer->windowTitle(), QString::fromUtf8("Spider \u2013 Help"));
   EXPECT_FALSE(viewer->gotoPage("Another Book", "index.html"));
   EXPECT_EQ(viewer->currentPage(), "spider.html");
   EXPECT_TRUE(viewer->gotoPage("Cardolino! Help", ""));
   EXPECT_EQ(viewer->currentPage(), "index.html");
   EXPECT_TRUE(browser.opened.isEmpty());
+}
+
+// The window system puts the program's name after every window title
+// ("Spider – Help — Cardolino!"), so no page's title in the help window
+// names the program itself.
+TEST_F(HelpTest, TheHelpWindowsTitleNamesThePageAndLeavesTheProgramToTheWindowSystem) {
+  settings("[Preferences]\nUseWebBrowser=0\n");
+  HelpViewer* viewer = HelpViewer::shared();
+  const QDir folder(HelpViewer::helpFolder());
+  for (const QString& page : folder.entryList({"*.html"}, QDir::Files)) {
+    viewer->openHelpPage(page);
+    const QString title = viewer->windowTitle();
+    EXPECT_TRUE(title.endsWith(QString::fromUtf8(" \u2013 Help"))) << page.toStdString() << ": " << title.toStdString();
+    EXPECT_FALSE(title.contains("Cardolino!")) << page.toStdString() << ": " << title.toStdString();
+  }
+  viewer->openHelpPage("playing.html");
+  EXPECT_EQ(viewer->windowTitle(), QString::fromUtf8("How to Play \u2013 Help"));
+  EXPECT_EQ(HelpViewer::windowTitleFor(""), "Help");
+  EXPECT_EQ(HelpViewer::windowTitleFor("Notes"), QString::fromUtf8("Notes \u2013 Help"));
 }
 
 TEST_F(HelpTest, LinksLeadFromPageToPageButNotOutOfTheBook) {

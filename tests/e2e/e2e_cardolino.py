@@ -350,8 +350,15 @@ def run(binary, workdir, tableau_first):
 
         # ---- Third start: the same table back; SIGTERM
         program = Program(binary, env, workdir, 3)
-        wait_window(x, program, r"^Klondike", "Klondike to reopen a second time")
+        klondike = wait_window(x, program, r"^Klondike", "Klondike to reopen a second time")
         dismiss_tip(x, program)
+        # The help window's title as the window system shows it names the
+        # program once.
+        x.focus(klondike)
+        x.keys("F1")
+        help_window = wait_window(x, program, r"Help", "the help window")
+        title = x.run("getwindowname", help_window).strip()
+        check(title == "Klondike \u2013 Help \u2014 Cardolino!", "the help window's title is %r" % title)
         program.proc.send_signal(signal.SIGTERM)
         program.wait_exit("SIGTERM at the third start")
         with open(saved_path, "rb") as f:
