@@ -2,13 +2,16 @@
 
 #include <QCheckBox>
 #include <QChildEvent>
+#include <QComboBox>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QPropertyAnimation>
 #include <QRadialGradient>
+#include <QToolButton>
 #include <algorithm>
 #include <cmath>
 
@@ -400,13 +403,71 @@ QColor BackgroundView::textColourOn(const QColor& colour) {
   return contrastRatio(colour, Qt::black) >= contrastRatio(colour, Qt::white) ? QColor(Qt::black) : QColor(Qt::white);
 }
 
+namespace {
+
+// How a control on the table draws its text: over the table itself (labels,
+// check boxes, flat buttons), or on a face of its own (raised buttons, pop-up
+// lists). Anything else draws no text.
+enum class TextGround { None, Table, OwnFace };
+
+TextGround textGroundOf(const QWidget* widget) {
+  if (qobject_cast<const QLabel*>(widget) || qobject_cast<const QCheckBox*>(widget) ||
+      qobject_cast<const QRadioButton*>(widget))
+    return TextGround::Table;
+  if (const auto* button = qobject_cast<const QPushButton*>(widget))
+    return button->isFlat() ? TextGround::Table : TextGround::OwnFace;
+  if (const auto* button = qobject_cast<const QToolButton*>(widget))
+    return button->autoRaise() ? TextGround::Table : TextGround::OwnFace;
+  if (qobject_cast<const QComboBox*>(widget)) return TextGround::OwnFace;
+  return TextGround::None;
+}
+
+// Whether the widget's text shows over this table: the widget lies in it,
+// not in a window of its own, a pile view or a container that paints its
+// own ground.
+bool liesOnTable(const QWidget* widget, const QWidget* table) {
+  for (const QWidget* w = widget; w && w != table; w = w->parentWidget()) {
+    if (w->isWindow() || qobject_cast<const CardPileView*>(w)) return false;
+    if (w != widget && w->autoFillBackground()) return false;
+  }
+  return true;
+}
+
+void setInk(QWidget* widget, const QColor& ink, bool everyState) {
+  QPalette palette = widget->palette();
+  bool same = true;
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
+      same = same && palette.color(group, role) == ink;
+  if (same) return;
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText}) {
+    if (everyState) {
+      palette.setColor(role, ink);
+    } else {
+      palette.setColor(QPalette::Active, role, ink);
+      palette.setColor(QPalette::Inactive, role, ink);
+    }
+  }
+  widget->setPalette(palette);
+}
+
+}  // namespace
+
 void BackgroundView::colourLabels() {
-  QList<QWidget*> texts;
-  for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-    // Push buttons draw their text on their own face, so they keep theirs.
-    if (qobject_cast<QLabel*>(child) || qobject_cast<QCheckBox*>(child) || qobject_cast<QRadioButton*>(child))
-      texts << child;
-  if (texts.isEmpty() || width() <= 0 || height() <= 0) return;
+  QList<QWidget*> overTable, ownFace;
+  for (QWidget* child : findChildren<QWidget*>()) {
+    if (!liesOnTable(child, this)) continue;
+    switch (textGroundOf(child)) {
+      case TextGround::Table: overTable << child; break;
+      case TextGround::OwnFace: ownFace << child; break;
+      case TextGround::None: break;
+    }
+  }
+  // A button's own face: the ink that stands out from it, while the control
+  // is enabled (a disabled one keeps the style's dimmed text).
+  for (QWidget* control : ownFace)
+    setInk(control, textColourOn(control->palette().color(QPalette::Active, QPalette::Button)), false);
+  if (overTable.isEmpty() || width() <= 0 || height() <= 0) return;
   // The table as it is drawn, without what lies on it.
   QImage table(size(), QImage::Format_ARGB32);
   table.fill(Preferences::sharedPreferences()->getBackgroundColor());
@@ -415,14 +476,9 @@ void BackgroundView::colourLabels() {
     platform::Canvas canvas(painter, height());
     drawRect(canvas, QRectF(0, 0, width(), height()));
   }
-  for (QWidget* text : texts) {
-    const QColor under = meanColour(table, text->geometry());
+  for (QWidget* text : overTable) {
+    const QColor under = meanColour(table, QRect(text->mapTo(this, QPoint(0, 0)), text->size()));
     if (!under.isValid()) continue;
-    const QColor ink = textColourOn(under);
-    QPalette palette = text->palette();
-    if (palette.color(QPalette::WindowText) == ink && palette.color(QPalette::ButtonText) == ink) continue;
-    palette.setColor(QPalette::WindowText, ink);
-    palette.setColor(QPalette::ButtonText, ink);
-    text->setPalette(palette);
+    setInk(text, textColourOn(under), true);
   }
 }

@@ -121,10 +121,11 @@ class BackgroundView : public QWidget {
   float animationDelay() const { return animationDelay_; }
 
   // ---- Text on the table ----
-  // Gives every label and check box lying on the table the text colour that
-  // stands out most from the table under it (black or white, so at least
-  // 4.5:1 on any table). Runs by itself at the first paint after the table's
-  // look or size changed.
+  // Gives every control lying on the table the text colour that stands out
+  // most from what its text is drawn on (black or white, so at least 4.5:1):
+  // labels, check boxes and flat buttons the table under them, raised
+  // buttons and pop-up lists their own face (while enabled). Runs by itself
+  // at the first paint after the table's look or size changed.
   void colourLabels();
   // Black or white, whichever contrasts more with `colour`.
   static QColor textColourOn(const QColor& colour);

@@ -1,7 +1,8 @@
 // Each game opens on a screen of the area its card size is made for without
 // being cut: the window keeps its layout's size (no "Screen is too small"),
 // and every pile, label and control lies inside the table, under the menus
-// and the toolbar.
+// and the toolbar; and every control's text can be read on the built-in
+// tables.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -14,11 +15,14 @@
 #include <QTimer>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "framework/GameRegistry.h"
 #include "games/AllGames.h"
 #include "settings/Preferences.h"
 #include "tests/support/GameTestSupport.h"
+#include "tests/support/TableText.h"
 #include "views/BackgroundView.h"
 #include "views/CardPileView.h"
 
@@ -94,6 +98,47 @@ TEST_P(LayoutFit, TheWindowFitsTheScreenAndHoldsEverythingOnItsTable) {
     EXPECT_TRUE(table.contains(child->geometry()))
         << entry->name << ": " << child->objectName().toStdString() << " at " << child->x() << "," << child->y() << " "
         << child->width() << "x" << child->height() << " outside the table of " << table.width() << "x" << table.height() << " (with " << kSpare << " to spare)";
+  }
+  closeGame(game);
+}
+
+// Every control on the game's table (labels, check boxes, buttons, pop-up
+// lists) can be read on the built-in tables: the six pictures and plain
+// colours from dark to light, as the window shows them.
+TEST_P(LayoutFit, EveryControlOnTheTableIsReadable) {
+  const int row = GetParam();
+  const GameRegistryRow* entry = GameRegistry::row(row);
+  ASSERT_NE(entry, nullptr);
+  if (!GameRegistry::isAvailable(row)) GTEST_SKIP() << entry->name << " is not built";
+  GameWindowController* game = GameRegistry::makeGame(row, host.get());
+  ASSERT_NE(game, nullptr) << entry->name;
+  opened.push_back(game);
+  QCoreApplication::processEvents();
+  struct Table {
+    std::string what;
+    int picture;  // -1: the plain colour
+    QColor colour;
+  };
+  std::vector<Table> tables;
+  for (int picture = 0; picture < 6; ++picture) tables.push_back({"picture " + std::to_string(picture), picture, QColor()});
+  for (const QColor& colour : {QColor(10, 50, 20), QColor(119, 119, 119), QColor(Qt::white)})
+    tables.push_back({colour.name().toStdString(), -1, colour});
+  for (const Table& t : tables) {
+    if (t.picture >= 0) {
+      prefs->setBackgroundIndex(BackgroundIndexImage);
+      prefs->setSelectedBackgroundTag(t.picture);
+    } else {
+      prefs->setBackgroundIndex(BackgroundIndexColor);
+      prefs->setDrawGradient(false);
+      prefs->setBackgroundColor(t.colour);
+    }
+    game->backgroundView->drawBackground(true);
+    const std::vector<tabletext::Reading> readings = tabletext::readControls(game->backgroundView);
+    ASSERT_FALSE(readings.empty()) << entry->name;
+    for (const tabletext::Reading& r : readings) {
+      EXPECT_GE(r.ratio(), 4.5) << entry->name << " on " << t.what << ": " << r.describe();
+      EXPECT_GT(r.inkPixels, 0) << entry->name << " on " << t.what << ": " << r.describe() << ", no text in that ink";
+    }
   }
   closeGame(game);
 }

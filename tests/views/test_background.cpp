@@ -1,10 +1,12 @@
 // The table view: its cached background, the drag image view and its flights.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 
 #include "platform/Canvas.h"
+#include "tests/support/TableText.h"
 #include "tests/views/ViewTestSupport.h"
 
 using namespace viewtest;
@@ -196,53 +198,43 @@ TEST_F(Background, WinAnimationWithoutCardsStartsNothing) {
 
 }  // namespace
 
-// Labels and check boxes on the table stay readable on every built-in table:
-// the plain colours a player is likely to pick, the gradients, and the six
-// pictures of the bundle (tiled, plain and shaded).
+// Every control on the table stays readable on every built-in table: the
+// plain colours a player is likely to pick, the gradients, and the six
+// pictures of the bundle (tiled, plain and shaded). Labels, check boxes and
+// flat buttons draw their text over the table; raised buttons and pop-up
+// lists on their own face. What is measured is what the window shows.
 class TableText : public TableTest {
  protected:
   void SetUp() override {
     TableTest::SetUp();
-    status = new QLabel(QStringLiteral("Game #123456"), table.get());
-    status->setGeometry(10, 570, 130, 20);
-    autoplay = new QCheckBox(QStringLiteral("Autoplay"), table.get());
-    autoplay->setGeometry(400, 568, 100, 24);
-    button = new QPushButton(QStringLiteral("Variations..."), table.get());
-    button->setGeometry(520, 566, 110, 28);
-    status->show();
-    autoplay->show();
-    button->show();
+    auto place = [this](QWidget* control, const char* name, QRect where) {
+      control->setObjectName(name);
+      control->setParent(table.get());
+      control->setGeometry(where);
+      control->show();
+    };
+    place(new QLabel(QStringLiteral("Game #123456")), "status", QRect(10, 570, 130, 20));
+    place(new QCheckBox(QStringLiteral("Autoplay")), "autoplay", QRect(150, 568, 100, 24));
+    auto* flat = new QPushButton(QStringLiteral("Variations..."));
+    flat->setFlat(true);
+    place(flat, "flat", QRect(260, 566, 130, 28));
+    place(new QPushButton(QStringLiteral("Peek")), "raised", QRect(400, 566, 110, 28));
+    auto* list = new QComboBox;
+    list->addItems({QStringLiteral("Draw One"), QStringLiteral("Draw Three")});
+    place(list, "list", QRect(520, 566, 130, 28));
   }
-  // The contrast of each text's colour with the mean of the table under it.
   void expectReadable(const std::string& what) {
-    table->repaint();
-    status->hide();
-    autoplay->hide();
-    QImage image(table->size(), QImage::Format_ARGB32);
-    table->render(&image);
-    status->show();
-    autoplay->show();
-    for (QWidget* text : {static_cast<QWidget*>(status), static_cast<QWidget*>(autoplay)}) {
-      const QRect r = text->geometry();
-      double red = 0, green = 0, blue = 0;
-      for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x) {
-          const QColor c = image.pixelColor(x, y);
-          red += c.redF(), green += c.greenF(), blue += c.blueF();
-        }
-      const double n = r.width() * r.height();
-      const QColor under = QColor::fromRgbF(float(red / n), float(green / n), float(blue / n));
-      const QColor ink = text->palette().color(QPalette::WindowText);
-      EXPECT_GE(BackgroundView::contrastRatio(ink, under), 4.5)
-          << what << ": " << ink.name().toStdString() << " on " << under.name().toStdString();
+    const std::vector<tabletext::Reading> readings = tabletext::readControls(table.get());
+    ASSERT_EQ(readings.size(), 5u) << what;
+    for (const tabletext::Reading& r : readings) {
+      EXPECT_GE(r.ratio(), 4.5) << what << ": " << r.describe();
+      // The ink measured is the one the text is painted in.
+      EXPECT_GT(r.inkPixels, 0) << what << ": " << r.describe();
     }
   }
-  QLabel* status = nullptr;
-  QCheckBox* autoplay = nullptr;
-  QPushButton* button = nullptr;
 };
 
-TEST_F(TableText, EveryLabelIsReadableOnEveryBuiltInTable) {
+TEST_F(TableText, EveryControlIsReadableOnEveryBuiltInTable) {
   EXPECT_DOUBLE_EQ(BackgroundView::contrastRatio(Qt::black, Qt::white), 21.0);
   EXPECT_DOUBLE_EQ(BackgroundView::contrastRatio(QColor(0, 100, 0), QColor(0, 100, 0)), 1.0);
   const QColor colours[] = {QColor(0, 100, 0), QColor(10, 50, 20), Qt::black, Qt::white, QColor(119, 119, 119),
@@ -268,6 +260,4 @@ TEST_F(TableText, EveryLabelIsReadableOnEveryBuiltInTable) {
       expectReadable("picture " + std::to_string(tag) + (shaded ? " shaded" : ""));
     }
   }
-  // A push button keeps the text colour of its own face.
-  EXPECT_EQ(button->palette().color(QPalette::ButtonText), QPushButton().palette().color(QPalette::ButtonText));
 }
