@@ -35,6 +35,25 @@ QString readText(const QString& file) {
   return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
+// The paragraphs (list items, table) of a page that name a single-letter key
+// (<kbd>z</kbd>, not <kbd>Ctrl</kbd>+<kbd>Z</kbd>) and not the option it
+// needs: "Shortcuts need the Ctrl key" is on at first, and then a plain
+// letter does nothing, so the same paragraph must say the key works with it
+// off. Each as its plain text.
+QStringList keysWithoutTheirOption(const QString& html) {
+  static const QRegularExpression block(R"re(<(p|li|table|dd)\b[^>]*>(.*?)</\1>)re",
+                                        QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression letterKey(R"re((?<!\+)<kbd>[A-Za-z]</kbd>)re");
+  static const QRegularExpression tag("<[^>]*>");
+  QStringList found;
+  for (auto it = block.globalMatch(html); it.hasNext();) {
+    const QString text = it.next().captured(2);
+    if (letterKey.match(text).hasMatch() && !text.contains("Shortcuts need the Ctrl key"))
+      found << QString(text).remove(tag).simplified();
+  }
+  return found;
+}
+
 QString titleOf(const QString& html) {
   static const QRegularExpression title("<title>(.*?)</title>", QRegularExpression::DotMatchesEverythingOption);
   return title.match(html).captured(1).trimmed();
@@ -81,6 +100,31 @@ TEST(HelpBookTest, EveryLinkBetweenThePagesLeadsToAPage) {
       EXPECT_TRUE(linkedTo.contains(page)) << page.toStdString();
     }
   }
+}
+
+TEST(HelpBookTest, EveryParagraphNamingASingleLetterKeyNamesTheOptionItNeeds) {
+  // The rule itself, on a page of four paragraphs.
+  const QStringList caught = keysWithoutTheirOption(
+      "<p>Undo (<kbd>Ctrl</kbd>+<kbd>Z</kbd>) takes back a move.</p>"
+      "<ul><li>Press <kbd>z</kbd> to undo.</li>"
+      "<li>With <i>Shortcuts need the Ctrl key</i> off, <kbd>a</kbd> turns Autoplay on.</li></ul>"
+      "<p>The <kbd>Space</kbd> bar and <kbd>?</kbd> always work.</p>");
+  EXPECT_EQ(caught, QStringList{"Press z to undo."});
+
+  // Every page of the help book and every tip.
+  int pages = 0, keys = 0;
+  for (const QString& folder : {HelpViewer::helpFolder(), TipoftheDay::tipsFolder()}) {
+    const QDir dir(folder);
+    for (const QString& page : dir.entryList({"*.html"}, QDir::Files)) {
+      const QString html = readText(dir.filePath(page));
+      ++pages;
+      keys += int(html.count(QRegularExpression(R"re((?<!\+)<kbd>[A-Za-z]</kbd>)re")));
+      for (const QString& text : keysWithoutTheirOption(html))
+        ADD_FAILURE() << page.toStdString() << ": a single-letter key without its option: " << text.toStdString();
+    }
+  }
+  EXPECT_GE(pages, 60);
+  EXPECT_GT(keys, 40);  // the pages do name such keys: the check has work to do
 }
 
 TEST(HelpBookTest, PageNamesCannotLeaveTheHelpFolder) {
