@@ -260,6 +260,8 @@ TYPED_TEST(Family, BothLayoutsOpenAndFitTheirScreens) {
     SCOPED_TRACE(size);
     this->prefs->setCardSize(size);
     Card::drawCardImages(this->prefs->getAged(), this->prefs->get3D(), size);
+    // Each layout with a deal of its own, not the game the other one saved.
+    SavedGameFile::remove(T::name);
     auto* game = this->openIt();
     ASSERT_NE(game, nullptr);
     const QSize limit = size == CardSizeSmall ? QSize(1366, 720) : QSize(1920, 1040);
