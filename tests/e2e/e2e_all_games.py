@@ -930,27 +930,6 @@ class Log:
             print("[%6.1fs] %s: %s" % (time.monotonic() - self.started, self.name, text), flush=True)
 
 
-def environment(home, runtime, display):
-    env = {k: v for k, v in os.environ.items()
-           if not k.startswith(("XDG_", "QT_", "DBUS_", "ASAN_", "LSAN_", "UBSAN_"))}
-    env.update({
-        "HOME": home,
-        "XDG_CONFIG_HOME": os.path.join(home, ".config"),
-        "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
-        "XDG_CACHE_HOME": os.path.join(home, ".cache"),
-        "XDG_STATE_HOME": os.path.join(home, ".local", "state"),
-        "XDG_RUNTIME_DIR": runtime,
-        "DISPLAY": display,
-        "QT_QPA_PLATFORM": "xcb",
-        # As in the Klondike run: leaks inside the system's libraries are
-        # not ours; every other sanitizer check stays on.
-        "ASAN_OPTIONS": "detect_leaks=1:abort_on_error=0",
-        "LSAN_OPTIONS": "suppressions=%s:print_suppressions=0" % os.path.join(common.HERE, "lsan.supp"),
-        "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1",
-    })
-    return env
-
-
 def title_pattern(name):
     return "^" + re.escape(name) + "($| )"
 
@@ -1024,7 +1003,7 @@ def play(binary, name, layout_name, planner, deck_size, row, workdir, log, small
         return common.Program(binary, env, workdir, starts[0])
 
     try:
-        env = environment(home, runtime, display.name)
+        env = common.program_environment(home, runtime, display.name, workdir)
         x = common.X(display.name)
         settings = os.path.join(home, ".config", "com.vantorel.cardolino.ini")
         saved_path = os.path.join(home, ".local", "share", "Cardolino", name)

@@ -54,6 +54,7 @@ Failure = common.Failure
 check = common.check
 X = common.X
 Program = common.Program
+program_environment = common.program_environment
 wait_for = common.wait_for
 wait_window = common.wait_window
 dismiss_tip = common.dismiss_tip
@@ -257,26 +258,7 @@ def run(binary, workdir, tableau_first):
     display = Display(workdir)
     program = None
     try:
-        env = {k: v for k, v in os.environ.items()
-               if not k.startswith(("XDG_", "QT_", "DBUS_", "ASAN_", "LSAN_", "UBSAN_"))}
-        env.update({
-            "HOME": home,
-            "XDG_CONFIG_HOME": os.path.join(home, ".config"),
-            "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
-            "XDG_CACHE_HOME": os.path.join(home, ".cache"),
-            "XDG_STATE_HOME": os.path.join(home, ".local", "state"),
-            "XDG_RUNTIME_DIR": runtime,
-            "DISPLAY": display.name,
-            "QT_QPA_PLATFORM": "xcb",
-            # Leaks inside the system's libraries (D-Bus, fontconfig, Qt's
-            # own caches) are not ours; every other sanitizer check stays on.
-            # No strict_string_checks: xkbcommon's X11 keymap reader hands
-            # strndup a buffer without a terminating NUL, which that option
-            # reports as an overflow.
-            "ASAN_OPTIONS": "detect_leaks=1:abort_on_error=0",
-            "LSAN_OPTIONS": "suppressions=%s:print_suppressions=0" % os.path.join(HERE, "lsan.supp"),
-            "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1",
-        })
+        env = program_environment(home, runtime, display.name, workdir)
         x = X(display.name)
         settings = os.path.join(home, ".config", "com.vantorel.cardolino.ini")
         saved_path = os.path.join(home, ".local", "share", "Cardolino", "Klondike")

@@ -121,6 +121,37 @@ class X:
 # The program
 
 
+def program_environment(home, runtime, display, workdir):
+    """The environment of a start of the program: the caller's without its
+    XDG, Qt, D-Bus, sanitizer and GStreamer variables; the test's own home
+    and folders; the X server; the sanitizer options; and the GStreamer
+    plugins of the packages tools/setup-deps.sh names, no others (see
+    gstreamer_plugins.py), with a registry of the run's own in workdir."""
+    import gstreamer_plugins  # noqa: E402  (it uses this module's checks)
+    env = {k: v for k, v in os.environ.items()
+           if not k.startswith(("XDG_", "QT_", "DBUS_", "ASAN_", "LSAN_", "UBSAN_", "GST_"))}
+    env.update({
+        "HOME": home,
+        "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+        "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
+        "XDG_CACHE_HOME": os.path.join(home, ".cache"),
+        "XDG_STATE_HOME": os.path.join(home, ".local", "state"),
+        "XDG_RUNTIME_DIR": runtime,
+        "DISPLAY": display,
+        "QT_QPA_PLATFORM": "xcb",
+        # Leaks inside the system's libraries (D-Bus, fontconfig, Qt's own
+        # caches) are not ours; every other sanitizer check stays on. No
+        # strict_string_checks: xkbcommon's X11 keymap reader hands strndup
+        # a buffer without a terminating NUL, which that option reports as an
+        # overflow.
+        "ASAN_OPTIONS": "detect_leaks=1:abort_on_error=0",
+        "LSAN_OPTIONS": "suppressions=%s:print_suppressions=0" % os.path.join(HERE, "lsan.supp"),
+        "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1",
+    })
+    env.update(gstreamer_plugins.environment(workdir))
+    return env
+
+
 class Program:
     """One start of the program, its output kept in a log file."""
 

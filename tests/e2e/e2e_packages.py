@@ -8,7 +8,11 @@ Used packages are the owners (dpkg -S) of
     folder, the header it was found by), and
   - every file the running program maps (/proc/PID/maps), read while it
     shows its game list under Xvfb with a custom startup sound chosen, so
-    the media player and its GStreamer plugins are loaded too.
+    the media player and its GStreamer plugins are loaded too. GStreamer
+    finds only the plugins a fresh machine would have, those of the named
+    packages and of what these pull in (gstreamer_plugins.py): a plugin that
+    another program put on this machine, and the libraries it would load,
+    are no package of ours.
 Each must be named by the set-up script, or be pulled in by a named package
 through Depends/Pre-Depends (apt-cache depends --recurse), or be essential.
 The check fails with the names of the packages that are none of these.
@@ -31,6 +35,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import e2e_cardolino as e2e  # noqa: E402
 import e2e_startup_sound as startup  # noqa: E402
+from gstreamer_plugins import base_name, named_packages, pulled_in  # noqa: E402
 
 # The header each include-folder entry of the cache is found by (CMake's
 # FindOpenGL and FindVulkan, Qt's FindXKB). A new *_INCLUDE_DIR entry must be
@@ -49,41 +54,6 @@ INCLUDE_DIR_HEADERS = {
 # WATCH_SECONDS more.
 WATCH_SECONDS = 3.0
 MEDIA_WAIT_SECONDS = 30.0
-
-
-def named_packages(setup_script):
-    with open(setup_script, encoding="utf-8") as f:
-        text = f.read()
-    match = re.search(r"^packages=\((.*?)^\)", text, re.S | re.M)
-    e2e.check(match, "no packages=( ... ) list in %s" % setup_script)
-    body = re.sub(r"#.*", "", match.group(1))
-    return set(body.split())
-
-
-def base_name(package):
-    return package.split(":")[0]
-
-
-def pulled_in(packages):
-    """The packages and everything they pull in through Depends/Pre-Depends."""
-    result = subprocess.run(
-        ["apt-cache", "depends", "--recurse", "--no-recommends", "--no-suggests", "--no-conflicts", "--no-breaks",
-         "--no-replaces", "--no-enhances", *sorted(packages)],
-        capture_output=True, text=True)
-    e2e.check(result.returncode == 0, "apt-cache depends failed: %s" % result.stderr.strip())
-    closure = set(packages)
-    # Every package reached is a line of its own ("foo"; a virtual one is
-    # "<foo>", its providers follow indented); its dependencies are indented.
-    for line in result.stdout.splitlines():
-        name = line.strip().lstrip("|")
-        kind, sep, rest = name.partition(": ")
-        if sep:
-            name = rest
-            if kind not in ("Depends", "PreDepends"):
-                continue
-        if name and not name.startswith("<"):
-            closure.add(base_name(name))
-    return closure
 
 
 def essential_packages():

@@ -39,7 +39,6 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import e2e_cardolino as e2e  # noqa: E402  (the X server, xdotool, waits, saved games)
 
-HERE = os.path.dirname(os.path.abspath(__file__))
 SMALL_SCREEN = "480x360x24"
 KLONDIKE_ROW = 16
 HUGE = 4 * 1024 * 1024 * 1024
@@ -133,21 +132,7 @@ def run(binary, workdir, started):
     e2e.SCREEN = SMALL_SCREEN
     display = e2e.Display(workdir)
     try:
-        env = {k: v for k, v in os.environ.items()
-               if not k.startswith(("XDG_", "QT_", "DBUS_", "ASAN_", "LSAN_", "UBSAN_"))}
-        env.update({
-            "HOME": home,
-            "XDG_CONFIG_HOME": config,
-            "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
-            "XDG_CACHE_HOME": os.path.join(home, ".cache"),
-            "XDG_STATE_HOME": os.path.join(home, ".local", "state"),
-            "XDG_RUNTIME_DIR": runtime,
-            "DISPLAY": display.name,
-            "QT_QPA_PLATFORM": "xcb",
-            "ASAN_OPTIONS": "detect_leaks=1:abort_on_error=0",
-            "LSAN_OPTIONS": "suppressions=%s:print_suppressions=0" % os.path.join(HERE, "lsan.supp"),
-            "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1",
-        })
+        env = e2e.program_environment(home, runtime, display.name, workdir)
         x = e2e.X(display.name)
         settings = os.path.join(config, "com.vantorel.cardolino.ini")
         saved_path = os.path.join(home, ".local", "share", "Cardolino", "Klondike")

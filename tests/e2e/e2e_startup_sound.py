@@ -25,7 +25,6 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import e2e_cardolino as e2e  # noqa: E402  (the X server, xdotool and waits)
 
-HERE = os.path.dirname(os.path.abspath(__file__))
 CUSTOM_STARTUP_BIT = 0x1000
 DEFAULT_SOUND_MASK = 3711
 FALLBACK_LINE = re.compile(r"^Cardolino: Custom startup sound .* cannot be played \(.+\); using the standard one\.$",
@@ -55,21 +54,7 @@ class Started:
         write_wav(sound)
         with open(os.path.join(home, ".config", "com.vantorel.cardolino.ini"), "w") as f:
             f.write("[Preferences]\nSoundMask=%d\nStartupSnd=%s\n" % (DEFAULT_SOUND_MASK | CUSTOM_STARTUP_BIT, sound))
-        env = {k: v for k, v in os.environ.items()
-               if not k.startswith(("XDG_", "QT_", "DBUS_", "ASAN_", "LSAN_", "UBSAN_", "GST_"))}
-        env.update({
-            "HOME": home,
-            "XDG_CONFIG_HOME": os.path.join(home, ".config"),
-            "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
-            "XDG_CACHE_HOME": os.path.join(home, ".cache"),
-            "XDG_STATE_HOME": os.path.join(home, ".local", "state"),
-            "XDG_RUNTIME_DIR": runtime,
-            "DISPLAY": display.name,
-            "QT_QPA_PLATFORM": "xcb",
-            "ASAN_OPTIONS": "detect_leaks=1:abort_on_error=0",
-            "LSAN_OPTIONS": "suppressions=%s:print_suppressions=0" % os.path.join(HERE, "lsan.supp"),
-            "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1",
-        })
+        env = e2e.program_environment(home, runtime, display.name, workdir)
         env.update(extra_env or {})
         self.out_path = os.path.join(workdir, "stdout.log")
         self.err_path = os.path.join(workdir, "stderr.log")

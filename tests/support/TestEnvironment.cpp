@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QList>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -12,6 +13,33 @@ QString g_home;
 }
 
 QString homeFolder() { return g_home; }
+
+namespace {
+
+// The media backend loads GStreamer plugins, and which it finds (an OpenAL
+// or JACK sink another program installed, say) changes what it does and
+// what the sanitizers see. So it sees the plugins of the packages the set-up
+// script names and no others: the folder the build linked them in, with a
+// registry of this process's own. No other GST_ variable of the caller's
+// (plugin folders, scanner, debug output) reaches it.
+void isolateGStreamer() {
+  QList<QByteArray> names;
+  for (char** entry = environ; *entry; ++entry) {
+    const QByteArray variable(*entry);
+    if (variable.startsWith("GST_")) names << variable.left(variable.indexOf('='));
+  }
+  for (const QByteArray& name : names) unsetenv(name.constData());
+  const QByteArray folder(CARDOLINO_TEST_GSTREAMER);
+  if (folder.isEmpty()) return;  // the build found no fixed set (see tests/CMakeLists.txt)
+  const QByteArray plugins = folder + "/plugins";
+  const QByteArray registry = (g_home + "/.cache/gstreamer-registry.bin").toLocal8Bit();
+  setenv("GST_PLUGIN_SYSTEM_PATH", plugins.constData(), 1);
+  setenv("GST_PLUGIN_SYSTEM_PATH_1_0", plugins.constData(), 1);
+  setenv("GST_REGISTRY", registry.constData(), 1);
+  setenv("GST_REGISTRY_1_0", registry.constData(), 1);
+}
+
+}  // namespace
 
 void isolateHome() {
   std::string pattern = (QDir::tempPath() + "/cardolino-test-XXXXXX").toStdString();
@@ -28,6 +56,7 @@ void isolateHome() {
   set("XDG_CACHE_HOME", g_home + "/.cache");
   set("XDG_RUNTIME_DIR", g_home + "/.runtime");
   QFile::setPermissions(g_home + "/.runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  isolateGStreamer();
 }
 
 void cleanupHome() {
