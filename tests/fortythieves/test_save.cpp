@@ -12,6 +12,7 @@
 #include "framework/SavedGameFile.h"
 #include "tests/fortythieves/ThievesFixture.h"
 #include "tests/fortythieves/ThievesSolver.h"
+#include "tests/support/Solver.h"
 #include "views/CardPileView.h"
 
 using namespace ftest;
@@ -58,6 +59,22 @@ template <class G>
 class Saves : public ThievesTest {
  protected:
   using T = SaveTraits<G>;
+
+  // In the open games, lays out a deal on which playMoves can make `count`
+  // moves (a random deal may run out sooner); a stock always takes a click.
+  void dealWithMoves(GameWindowController* game, int count) {
+    if constexpr (T::open) {
+      const int number = gametest::findDealWithMoves(
+          OpenRules(T::emptyTakesAny),
+          [&](int n) {
+            ThievesTest::dealNumber(game, n);
+            return openStateOf(game);
+          },
+          count);
+      ASSERT_GT(number, 0) << "no deal with " << count << " moves";
+      ThievesTest::dealNumber(game, number);
+    }
+  }
 
   // `count` moves by the mouse: stock clicks in the games with a stock, the
   // solver's first move in the others.
@@ -129,6 +146,7 @@ TYPED_TEST(Saves, AGameClosedMidwayComesBackAndUndoesToItsDeal) {
   this->prefs->setDoAnimation(false);
   auto* game = this->template open<TypeParam>();
   ASSERT_NE(game, nullptr);
+  this->dealWithMoves(game, 5);
   const gametest::Layout dealt = ThievesTest::table(game);
   const int number = game->gameNumber;
   this->playMoves(game, 5);

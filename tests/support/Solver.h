@@ -118,4 +118,23 @@ int findWinnableDeal(const Rules& rules, StateOf stateOf, int first, int tries, 
   return -1;
 }
 
+// Tries the deals first, first + 1 ... (at most `tries`) and answers the
+// first number on which `count` moves can be played one after another, each
+// the first move the rules offer; -1 when there is none. A random deal may
+// offer fewer: a test that plays moves of a deal plays them on this one.
+template <class Rules, class StateOf>
+int findDealWithMoves(const Rules& rules, StateOf stateOf, int count, int first = 1, int tries = 100) {
+  for (int number = first; number < first + tries; ++number) {
+    typename Rules::State state = stateOf(number);
+    int played = 0;
+    for (; played < count; ++played) {
+      const std::vector<typename Rules::Move> moves = rules.moves(state);
+      if (moves.empty()) break;
+      state = rules.apply(state, moves.front());
+    }
+    if (played == count) return number;
+  }
+  return -1;
+}
+
 }  // namespace gametest
