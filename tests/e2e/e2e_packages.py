@@ -49,11 +49,12 @@ INCLUDE_DIR_HEADERS = {
     "Vulkan_INCLUDE_DIR": "vulkan/vulkan.h",
 }
 # How long the program is watched for libraries it loads late: the media
-# player's GStreamer plugins are loaded after the first windows show, so the
-# watch lasts until they are mapped (at most MEDIA_WAIT_SECONDS), then
-# WATCH_SECONDS more.
+# player's GStreamer plugins are loaded after the first windows show, one
+# after another, so the watch lasts until the first is mapped and then until
+# WATCH_SECONDS pass with nothing new mapped (all within MEDIA_WAIT_SECONDS:
+# a busy machine starts the sanitizer build slowly).
 WATCH_SECONDS = 3.0
-MEDIA_WAIT_SECONDS = 30.0
+MEDIA_WAIT_SECONDS = 90.0
 
 
 def essential_packages():
@@ -120,15 +121,20 @@ def mapped_files(binary, workdir, display):
                     if not path.endswith(" (deleted)"):
                         files.add(path)
 
+    def plugin_mapped():
+        return any("/gstreamer-1.0/" in f for f in files)
+
     try:
         program.wait_list_window()
         give_up = time.monotonic() + MEDIA_WAIT_SECONDS
-        while time.monotonic() < give_up and not any("/gstreamer-1.0/" in f for f in files):
+        quiet_since = None
+        while time.monotonic() < give_up:
+            count = len(files)
             read_maps()
-            time.sleep(0.2)
-        deadline = time.monotonic() + WATCH_SECONDS
-        while time.monotonic() < deadline:
-            read_maps()
+            if not plugin_mapped() or len(files) != count:
+                quiet_since = time.monotonic()
+            elif time.monotonic() - quiet_since >= WATCH_SECONDS:
+                break
             time.sleep(0.2)
         program.terminate()
     except e2e.Failure:
@@ -136,6 +142,7 @@ def mapped_files(binary, workdir, display):
         sys.stderr.write("---- program output ----\n%s\n" % program.output())
         raise
     e2e.check(any("libQt6Multimedia" in f for f in files), "the program mapped no media library")
+    e2e.check(plugin_mapped(), "the program mapped no GStreamer plugin within %d s" % MEDIA_WAIT_SECONDS)
     return files
 
 

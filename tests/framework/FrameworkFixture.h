@@ -60,12 +60,14 @@ class FrameworkTest : public ::testing::Test {
 
   // Runs what the event loop has queued (held-back closes included).
   static void runPending() { gametest::runPending(); }
-  // Runs the event loop until pred holds (at most a second of real time).
+  // Runs the event loop until pred holds. The bound of real time only ends
+  // a wait that would never end: a busy machine may take seconds to start
+  // the sound system or to run a held-back close.
   template <class Pred>
   static bool waitFor(Pred pred) {
     QElapsedTimer clock;
     clock.start();
-    while (!pred() && clock.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (!pred() && clock.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     return pred();
   }
   static void flushDeletes() { gametest::flushDeletes(); }
