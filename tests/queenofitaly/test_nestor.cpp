@@ -351,19 +351,23 @@ TEST_F(NestorTest, AWholeDealWonWithTheMouse) {
 TEST_F(NestorTest, SavedMidGameComesBackAndUndoesBackToTheDeal) {
   Nestor* game = openGame();
   ASSERT_NE(game, nullptr);
-  const int number = game->gameNumber;
-  const gametest::Layout dealt = table(game);
   NestorRules rules;
+  // A deal with two pairs to take (a random one may show none).
+  const int number =
+      gametest::findDealWithMoves(rules, [&](int n) { return stateOf((dealNumber(game, n), game)); }, 2);
+  ASSERT_GT(number, 0);
+  dealNumber(game, number);
+  const gametest::Layout dealt = table(game);
   const std::vector<CardPileView*> piles = pairPiles(game);
   for (int made = 0; made < 2; ++made) {
     const auto moves = rules.moves(stateOf(game));
-    if (moves.empty()) break;
+    ASSERT_FALSE(moves.empty());
     CardPileView* from = piles[static_cast<std::size_t>(moves.front().first)];
     drag(from, from->cardPile()->topCard(), piles[static_cast<std::size_t>(moves.front().second)]);
     layOut(game);
   }
   const int moved = game->moveCount;
-  ASSERT_GT(moved, 0);
+  ASSERT_EQ(moved, 2);
   const gametest::Layout middle = table(game);
   closeGame(game);
 
