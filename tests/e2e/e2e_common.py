@@ -195,10 +195,29 @@ class Program:
         except (OSError, IndexError, ValueError):
             return None
 
+    def runnable(self):
+        """Whether a thread of the program is running or waiting for a
+        processor (or for the disk): it has work to do. On a busy machine a
+        program may wait its turn for longer than a quiet spell lasts."""
+        task = "/proc/%d/task" % self.proc.pid
+        try:
+            threads = os.listdir(task)
+        except OSError:
+            return False
+        for thread in threads:
+            try:
+                with open(os.path.join(task, thread, "stat")) as f:
+                    state = f.read().rsplit(")", 1)[1].split()[0]
+            except (OSError, IndexError):
+                continue
+            if state in ("R", "D"):
+                return True
+        return False
+
     def wait_idle(self, quiet=0.6, timeout=20.0):
         """Waits until the program has used no processor time for quiet
-        seconds (its flights and redraws are over), at most timeout. True
-        when it went idle."""
+        seconds and none of its threads had work waiting (its flights and
+        redraws are over), at most timeout. True when it went idle."""
         deadline = time.monotonic() + timeout
         last = self.cpu_seconds()
         since = time.monotonic()
@@ -207,7 +226,7 @@ class Program:
             now = self.cpu_seconds()
             if now is None:
                 return False
-            if now != last:
+            if now != last or self.runnable():
                 last, since = now, time.monotonic()
             elif time.monotonic() - since >= quiet:
                 return True
