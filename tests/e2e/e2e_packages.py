@@ -27,7 +27,6 @@ xdotool is missing.
 
 import os
 import re
-import shutil
 import subprocess
 import sys
 import time
@@ -35,7 +34,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import e2e_cardolino as e2e  # noqa: E402
 import e2e_startup_sound as startup  # noqa: E402
-from gstreamer_plugins import base_name, named_packages, pulled_in  # noqa: E402
+from gstreamer_plugins import base_name, have_package_tools, named_packages, pulled_in  # noqa: E402
 
 # The header each include-folder entry of the cache is found by (CMake's
 # FindOpenGL and FindVulkan, Qt's FindXKB). A new *_INCLUDE_DIR entry must be
@@ -183,10 +182,8 @@ def main(argv):
     if len(args) != 1 or "--cache" not in options or "--setup" not in options:
         sys.stderr.write(__doc__)
         return 2
-    for tool in ("dpkg-query", "apt-cache"):
-        if not shutil.which(tool):
-            sys.stderr.write("%s is missing: not a Debian system\n" % tool)
-            return 77
+    if not have_package_tools():
+        return 77
     binary = os.path.abspath(args[0])
     return startup.run_in_display(
         lambda workdir, display: check_packages(binary, options["--cache"], options["--setup"], options.get("--drop"),

@@ -107,15 +107,22 @@ def environment(workdir):
     }
 
 
+def have_package_tools():
+    """Whether dpkg-query and apt-cache are there; else says which is not."""
+    for tool in ("dpkg-query", "apt-cache"):
+        if not shutil.which(tool):
+            sys.stderr.write("%s is missing: not a Debian system\n" % tool)
+            return False
+    return True
+
+
 def main(argv):
     args = argv[1:]
     if len(args) != 3 or args[0] != "--setup":
         sys.stderr.write(__doc__)
         return 2
-    for tool in ("dpkg-query", "apt-cache"):
-        if not shutil.which(tool):
-            sys.stderr.write("%s is missing: not a Debian system\n" % tool)
-            return 77
+    if not have_package_tools():
+        return 77
     try:
         count = make_folder(args[2], args[1])
     except common.Failure as failure:
