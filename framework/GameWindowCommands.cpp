@@ -181,7 +181,7 @@ void GameWindowController::newGame(QObject* sender) {
   if (isWon) {
     if (backgroundView) backgroundView->stopAnimation();
     platform::runEventLoopFor(closeSettleDelay);
-    if (window_) window_->repaint();
+    displayWindow();
   }
   emptyAllPiles();
   deal(!restart, false);

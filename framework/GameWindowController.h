@@ -110,6 +110,9 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
   static void registerLayoutClass(const QString& className, LayoutWidgetFactory factory);
 
   QMainWindow* window() const { return window_; }
+  // Redraws the whole window at once: the table, every pile view on it and
+  // the rest of the window.
+  void displayWindow();
   // The layout's widget of that object name and class, or nullptr.
   template <class T>
   T* outlet(const char* name) const;

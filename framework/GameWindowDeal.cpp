@@ -176,7 +176,7 @@ void GameWindowController::endDeal() {
   if (undoList) undoList->clearUndo();
   if (redealButton) redealButton->setEnabled(true);
   setHintText();
-  if (window_) window_->repaint();
+  displayWindow();
   openingMove();
   score(false);
 }

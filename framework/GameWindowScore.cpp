@@ -122,10 +122,8 @@ void GameWindowController::optionsClick(QObject* sender) {
 
 GameWindowController* GameWindowController::prefUpdate(QObject* sender) {
   (void)sender;
-  if (backgroundView) {
-    backgroundView->drawBackground(true);
-    backgroundView->repaint();
-  }
+  if (backgroundView) backgroundView->drawBackground(true);
+  displayWindow();
   respaceTableau();
   score(false);
   return this;

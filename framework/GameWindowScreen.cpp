@@ -19,6 +19,7 @@
 #include "framework/SavedGameFile.h"
 #include "framework/Statistics.h"
 #include "platform/Bundle.h"
+#include "platform/Display.h"
 #include "platform/Strings.h"
 #include "platform/Wait.h"
 #include "settings/IniStore.h"
@@ -42,6 +43,8 @@ void GameWindowController::awakeFromNib() {
   if (toolbar && !window_->findChildren<QToolBar*>().contains(toolbar)) window_->addToolBar(toolbar);
   fitToScreen();
 }
+
+void GameWindowController::displayWindow() { platform::display(window_); }
 
 void GameWindowController::fitToScreen() {
   QScreen* screen = QGuiApplication::primaryScreen();

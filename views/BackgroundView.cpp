@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "platform/Canvas.h"
+#include "platform/Display.h"
 #include "platform/Wait.h"
 #include "settings/Preferences.h"
 #include "views/CardPileView.h"
@@ -176,6 +177,8 @@ void BackgroundView::setDragImage(const QImage& image, const QRectF& rect) {
   view->raise();
   view->show();
 }
+
+void BackgroundView::display() { platform::display(this); }
 
 bool BackgroundView::isFlightRunning() const { return !flight_.isNull(); }
 

@@ -62,7 +62,7 @@ class BackgroundView : public QWidget {
 
   bool mouseDownCanMoveWindow() const { return false; }
   // Redraws the table and everything on it at once.
-  void display() { repaint(); }
+  void display();
 
   // The open hand over the table while a drag has a target, else the arrow;
   // then the same for every pile view on the table.

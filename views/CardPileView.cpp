@@ -9,6 +9,7 @@
 
 #include "platform/Bundle.h"
 #include "platform/Canvas.h"
+#include "platform/Display.h"
 #include "platform/Wait.h"
 #include "settings/Preferences.h"
 #include "views/BackgroundView.h"
@@ -149,7 +150,7 @@ void CardPileView::initWithFrame(const QRectF& frame) {
   if (frame.height() > cardSize_.height()) yOffset_ = step;
 }
 
-void CardPileView::display() { repaint(); }
+void CardPileView::display() { platform::display(this); }
 
 void CardPileView::setSizeDefaults() {
   switch (Card::getCardSize()) {

@@ -257,7 +257,7 @@ void Montana::shuffleRemaining(QObject* sender) {
       while (CardPtr card = pile->dealTopCard()) stock->addCard(card);
     }
   }
-  if (window()) window()->repaint();
+  displayWindow();
 
   sounds()->playShuffleSound();
   // The generator goes on from the deal's sequence: no new seed.
@@ -291,7 +291,7 @@ void Montana::shuffleRemaining(QObject* sender) {
       }
     }
   }
-  if (window()) window()->repaint();
+  displayWindow();
   undoList->clearUndo();
   stock->addPile(aces);
   reshuffles.used(*this);

@@ -334,7 +334,7 @@ void Spider::variationsAction(QObject* sender) {
   if (isWon) {
     if (backgroundView) backgroundView->stopAnimation();
     platform::runEventLoopFor(closeSettleDelay);
-    if (window()) window()->repaint();
+    displayWindow();
   }
   emptyAllPiles();
   deal(true, false);

@@ -268,7 +268,32 @@ TEST_F(LucieTest, ShufflesLayTheFansOutAgainInThrees) {
       cards = kept;
     }
     arrange(game, layout);
-    game->moveCount = 3;
+    // A move first, so there is something the reshuffle takes off the
+    // history: a card brought to the top of its fan, then built on the fan
+    // whose top is one higher in its suit.
+    CardPileView* from = nullptr;
+    CardPileView* onto = nullptr;
+    CardPtr lower;
+    for (CardPileView* fan : game->tableau) {
+      CardPtr top = fan->cardPile()->topCard();
+      if (from || !top || top->value() == CardValueAce) continue;
+      for (CardPileView* other : game->tableau) {
+        if (other == fan) continue;
+        for (const CardPtr& c : other->cardPile()->cards())
+          if (c->suit() == top->suit() && c->value() == top->value() - 1) lower = c;
+        if (!lower) continue;
+        from = other;
+        onto = fan;
+        break;
+      }
+    }
+    ASSERT_NE(from, nullptr);
+    from->cardPile()->removeCard(lower);
+    from->cardPile()->addCard(lower);
+    drag(from, lower, onto);
+    ASSERT_EQ(onto->cardPile()->topCard(), lower);
+    ASSERT_TRUE(game->undoList->canUndo());
+    const int moves = game->moveCount;
     const auto before = fanCards(game);
     game->reshuffles.button()->click();
     EXPECT_EQ(fanSizes(game), k.sizes);
@@ -277,7 +302,7 @@ TEST_F(LucieTest, ShufflesLayTheFansOutAgainInThrees) {
     EXPECT_EQ(game->redealCount(), 1);
     EXPECT_EQ(game->reshuffles.button()->text(), "1 Shuffle Remaining");
     EXPECT_FALSE(game->undoList->canUndo());
-    EXPECT_EQ(game->moveCount, 3);
+    EXPECT_EQ(game->moveCount, moves);
   }
   // The second, by the menu item; the third is refused.
   QAction* item = menuItem(game, "Shuffle Remaining");

@@ -14,6 +14,7 @@
 #include "games/queenofitaly/Montana.h"
 #include "settings/Preferences.h"
 #include "tests/queenofitaly/QueenTestSupport.h"
+#include "tests/support/PaintedPixels.h"
 #include "tests/support/Solver.h"
 #include "views/BackgroundView.h"
 #include "views/CardPileView.h"
@@ -75,6 +76,40 @@ class MontanaTest : public FamilyTest {
       ++n;
     }
     return n;
+  }
+  // Deal 617 with the Two of Clubs alone at the start of row 0: the cell
+  // after it a gap, or with wrongCard a card that does not follow.
+  void loneTwoOfClubs(Montana* game, bool wrongCard) {
+    dealNumber(game, 617);
+    auto swapCells = [](CardPileView* a, CardPileView* b) {
+      CardPtr ca = a->cardPile()->dealTopCard();
+      CardPtr cb = b->cardPile()->dealTopCard();
+      if (cb) a->cardPile()->addCard(cb);
+      if (ca) b->cardPile()->addCard(ca);
+    };
+    CardPileView* two = nullptr;
+    for (CardPileView* view : game->tableau) {
+      CardPtr top = view->cardPile()->topCard();
+      if (top && top->value() == 1 && top->suit() == CardSuitClubs) two = view;
+    }
+    ASSERT_NE(two, nullptr);
+    swapCells(game->cell(0, 0), two);
+    CardPileView* gap = nullptr;
+    for (CardPileView* view : game->tableau) {
+      if (view != game->cell(0, 0) && view->cardPile()->cardCount() == 0) gap = view;
+    }
+    if (game->cell(0, 1)->cardPile()->cardCount() != 0) swapCells(game->cell(0, 1), gap);
+    if (wrongCard) {
+      // Any card but the Three of Clubs.
+      for (CardPileView* view : game->tableau) {
+        CardPtr top = view->cardPile()->topCard();
+        if (view != game->cell(0, 0) && top && !(top->suit() == CardSuitClubs && top->value() == 2)) {
+          swapCells(game->cell(0, 1), view);
+          break;
+        }
+      }
+    }
+    layOut(game);
   }
   void clickCell(Montana* game, int r, int c) {
     layOut(game);
@@ -381,37 +416,23 @@ TEST_F(MontanaTest, ReshufflesKeepEveryRunAndTheGapAfterIt) {
   ASSERT_NE(game, nullptr);
   for (const bool wrongCard : {false, true}) {
     SCOPED_TRACE(wrongCard ? "a wrong card after the Two" : "a gap after the Two");
-    dealNumber(game, 617);
-    // Two of Clubs alone at the start of row 0; the cell after it a gap or
-    // a card that does not follow.
-    auto swapCells = [](CardPileView* a, CardPileView* b) {
-      CardPtr ca = a->cardPile()->dealTopCard();
-      CardPtr cb = b->cardPile()->dealTopCard();
-      if (cb) a->cardPile()->addCard(cb);
-      if (ca) b->cardPile()->addCard(ca);
-    };
-    CardPileView* two = nullptr;
-    for (CardPileView* view : game->tableau) {
-      CardPtr top = view->cardPile()->topCard();
-      if (top && top->value() == 1 && top->suit() == CardSuitClubs) two = view;
-    }
-    ASSERT_NE(two, nullptr);
-    swapCells(game->cell(0, 0), two);
+    ASSERT_NO_FATAL_FAILURE(loneTwoOfClubs(game, wrongCard));
+    // A move first, so there is something the reshuffle takes off the
+    // history: a gap elsewhere filled by its click.
     CardPileView* gap = nullptr;
-    for (CardPileView* view : game->tableau) {
-      if (view != game->cell(0, 0) && view->cardPile()->cardCount() == 0) gap = view;
-    }
-    if (game->cell(0, 1)->cardPile()->cardCount() != 0) swapCells(game->cell(0, 1), gap);
-    if (wrongCard) {
-      // Any card but the Three of Clubs.
-      for (CardPileView* view : game->tableau) {
-        CardPtr top = view->cardPile()->topCard();
-        if (view != game->cell(0, 0) && top && !(top->suit() == CardSuitClubs && top->value() == 2)) {
-          swapCells(game->cell(0, 1), view);
-          break;
-        }
+    for (int r = 0; r < 4 && !gap; ++r) {
+      for (int c = 1; c < 13 && !gap; ++c) {
+        CardPtr left = game->cell(r, c - 1)->cardPile()->topCard();
+        if ((r != 0 || c != 1) && game->cell(r, c)->cardPile()->cardCount() == 0 && left &&
+            left->value() != CardValueKing)
+          gap = game->cell(r, c);
       }
     }
+    ASSERT_NE(gap, nullptr);
+    clickPile(gap);
+    ASSERT_EQ(gap->cardPile()->cardCount(), 1);
+    ASSERT_TRUE(game->undoList->canUndo());
+    const int moves = game->moveCount;
     layOut(game);
     int runs[4];
     std::vector<gametest::Layout> runCells(4);
@@ -420,8 +441,6 @@ TEST_F(MontanaTest, ReshufflesKeepEveryRunAndTheGapAfterIt) {
       for (int c = 0; c < runs[r]; ++c) runCells[r][cellName(r, c)] = gametest::describe(game->cell(r, c));
     }
     ASSERT_EQ(runs[0], 1);
-    // A move first, so there is something the reshuffle takes off the history.
-    game->moveCount = 2;
 
     game->reshuffles.button()->click();
     EXPECT_EQ(game->redealCount(), 1);
@@ -438,7 +457,7 @@ TEST_F(MontanaTest, ReshufflesKeepEveryRunAndTheGapAfterIt) {
     EXPECT_TRUE(stockHoldsTheAces(game));
     EXPECT_EQ(cardsOnTable(game), 52);
     EXPECT_FALSE(game->undoList->canUndo());
-    EXPECT_EQ(game->moveCount, 2);
+    EXPECT_EQ(game->moveCount, moves);
     EXPECT_EQ(game->reshuffles.button()->text(), "1 Shuffle Remaining");
     EXPECT_TRUE(game->reshuffles.button()->isEnabled());
     EXPECT_TRUE(game->validateMenuItem(menuItem(game, "Shuffle Remaining")));
@@ -466,6 +485,25 @@ TEST_F(MontanaTest, ReshufflesKeepEveryRunAndTheGapAfterIt) {
   EXPECT_EQ(game->redealCount(), 0);
   EXPECT_EQ(game->reshuffles.button()->text(), "2 Shuffles Remaining");
   EXPECT_TRUE(game->allowShuffleRemaining);
+}
+
+TEST_F(MontanaTest, AReshuffleLeavesTheNewGridOnTheScreen) {
+  Montana* game = openGame();
+  ASSERT_NE(game, nullptr);
+  runPending();
+  for (const bool animation : {false, true}) {
+    SCOPED_TRACE(animation ? "with animation" : "without animation");
+    prefs->setDoAnimation(animation);
+    // Row 0's run keeps the cell after it as its gap: the card gathered from
+    // there leaves the screen too.
+    ASSERT_NO_FATAL_FAILURE(loneTwoOfClubs(game, true));
+    ASSERT_FALSE(gametest::repaintedPixels(game->window()).isNull());
+    game->reshuffles.button()->click();
+    runPending();
+    ASSERT_EQ(gametest::describe(game->cell(0, 1)), "");
+    const QImage shown = gametest::paintedPixels(game->window());
+    EXPECT_EQ(gametest::pixelDifference(gametest::repaintedPixels(game->window()), shown), "");
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -256,11 +256,16 @@ INSTANTIATE_TEST_SUITE_P(Nestor, NestorPairs, ::testing::Range<std::size_t>(0, p
 TEST_F(NestorTest, SpaceAndTheAutoplayKeyDoNothing) {
   Nestor* game = openGame();
   ASSERT_NE(game, nullptr);
+  // A pair ready on two tops, for a stray stock turn or autoplay to take.
+  arrange(game, {{"t1", "3C 9H"}, {"t2", "5D 9S"}, {"p1", "KH"}});
   const gametest::Layout before = table(game);
   press(game, " ");
   press(game, "a");
   EXPECT_EQ(table(game), before);
   EXPECT_EQ(game->moveCount, 0);
+  EXPECT_FALSE(game->undoList->canUndo());
+  EXPECT_FALSE(game->autoPlay);
+  EXPECT_EQ(readOption("Nestor", "Autoplay"), "<none>");
 }
 
 // ---------------------------------------------------------------------------

@@ -292,15 +292,20 @@ TEST_F(QueenTest, TheOneRecycleTurnsTheWasteOverAndUndoesInTwoSteps) {
   EXPECT_EQ(game->moveCount, 0);
   EXPECT_FALSE(game->undoList->canUndo());
 
-  // An empty stock with an empty waste uses the recycle up, and leaves
-  // nothing for Undo: no move, no entry.
+  // An empty stock with an empty waste uses the recycle up for good: it is
+  // no move and leaves nothing to undo, and the next click finds it used.
   arrangeWithBase(game, {{"f1", "7C"}}, 6);
   ASSERT_FALSE(game->undoList->canUndo());
   clickStock(game);
   EXPECT_TRUE(game->haveRecycled);
   EXPECT_FALSE(game->stockPile->showRecycle());
-  EXPECT_FALSE(game->undoList->canUndo());
   EXPECT_EQ(game->moveCount, 0);
+  EXPECT_FALSE(game->undoList->canUndo());
+  game->undoButton->trigger();
+  clickStock(game);
+  EXPECT_TRUE(game->haveRecycled);
+  EXPECT_FALSE(game->stockPile->showRecycle());
+  EXPECT_FALSE(game->undoList->canUndo());
 }
 
 TEST_F(QueenTest, AutoplaySendsATurnedBaseCardHomeAndChainsInReserveTableauWasteOrder) {
