@@ -20,6 +20,12 @@ own (several games at once):
    game's own block as the move leaves it.
 3. Third start: the same table comes back; SIGTERM leaves the saved game byte
    for byte as it was.
+4. Fourth start, with animation off: a click on the bare table, then
+   Restart, New Game and (Montana, La Belle Lucie) a reshuffle; after each,
+   once the program is idle, the window as the X server holds its pixels
+   equals the same window after a forced full repaint (a resize and back).
+   Montana and La Belle Lucie start a fifth time, with animation on, for New
+   Game and a reshuffle checked the same way.
 
 Every other game runs with small cards (set in the settings file before the
 first start), the others with the card size the screen gives.
@@ -99,6 +105,9 @@ MAX_OWN_PILES = 8
 # Seconds for the program to take the input of a move and start its
 # flights; then the test waits until the program is idle.
 FLIGHTS_START = 1.0
+# The same for a key or a button of the screen checks (their flights, when
+# animated, start at once).
+COMMAND_START = 0.4
 
 
 # ---------------------------------------------------------------------------
@@ -1090,6 +1099,16 @@ def play(binary, name, layout_name, planner, deck_size, row, workdir, log, small
             check(f.read() == second.raw, "the game saved at the third quit differs from the one it reopened")
         check(common.read_ini(settings).get("Preferences", {}).get("LastGame") == str(row),
               "LastGame lost at the third quit")
+
+        # ---- Fourth start (a fifth with animation for the reshuffles): the
+        # screen after each command that lays out a new table
+        for animation in (False, True) if "shuffleButton" in layout.rects else (False,):
+            common.set_ini_value(settings, "Preferences", "DoAnimation", "1" if animation else "0")
+            program = start()
+            checked = check_screen(x, program, name, layout_name, bundle, animation)
+            program.proc.send_signal(signal.SIGTERM)
+            program.wait_exit("SIGTERM after the screen checks")
+            log.say("the screen right after %s" % ", ".join(checked))
         return move.what if move else "no legal move in the deal"
     except Failure:
         if program:
@@ -1100,6 +1119,75 @@ def play(binary, name, layout_name, planner, deck_size, row, workdir, log, small
         if program:
             program.kill()
         display.close()
+
+
+# ---------------------------------------------------------------------------
+# What the screen shows
+
+
+def bare_table_point(layout, rect):
+    """A point of the table (screen pixels) that no pile, label or button of
+    the layout covers, or None."""
+    left, top, width, height = rect
+    for fy in (0.98, 0.9, 0.75, 0.5):
+        for fx in (0.98, 0.02, 0.5):
+            x, y = left + int(width * fx), top + max(common.TABLE_TOP + 2, int(height * fy))
+            if not any(rx <= x < rx + rw and ry <= y < ry + rh for rx, ry, rw, rh in layout.rects.values()):
+                return x, y
+    return None
+
+
+def settled_pixels(x, program, window):
+    """The window's pixels once the program is idle and two reads in a row
+    agree (a repaint that a busy machine holds back is not read half done)."""
+    last = common.window_pixels(x.display, window)
+    for _ in range(20):
+        program.wait_idle(quiet=0.3)
+        now = common.window_pixels(x.display, window)
+        if now.rows == last.rows:
+            break
+        last = now
+    return last
+
+
+def screen_is_whole(x, program, window, what):
+    """Once the program is idle after `what`: the window's pixels as the X
+    server holds them equal the window after a full repaint, which a resize
+    and back forces on every view."""
+    time.sleep(COMMAND_START)
+    program.wait_idle()
+    shown = settled_pixels(x, program, window)
+    _, _, width, height = x.geometry(window)
+    x.resize(window, width + 8, height + 8)
+    program.wait_idle(quiet=0.3)
+    x.resize(window, width, height)
+    count, box = settled_pixels(x, program, window).difference(shown)
+    check(count == 0, "after %s the window on the screen differs from the same window redrawn whole in %d pixels "
+                      "(within %s)" % (what, count, box))
+
+
+def check_screen(x, program, name, layout_name, bundle, animation):
+    """The screen checks of one start: with animation off Restart, New Game
+    and a reshuffle where the game has one; with it on New Game and the
+    reshuffle. Answers what was checked."""
+    window = common.wait_window(x, program, title_pattern(name), "%s to reopen for the screen checks" % name)
+    common.dismiss_tip(x, program)
+    rect = x.geometry(window)
+    layout = Layout(bundle, layout_name, rect)
+    x.focus(window)
+    spot = bare_table_point(layout, rect)
+    if spot:
+        x.click(*spot)
+    program.wait_idle()
+    manner = "with animation" if animation else "without animation"
+    steps = [] if animation else [("Restart", lambda: x.keys("ctrl+r"))]
+    steps.append(("New Game " + manner, lambda: x.keys("ctrl+n")))
+    if "shuffleButton" in layout.rects:
+        steps.append(("a reshuffle " + manner, lambda: x.click(*layout.centre("shuffleButton"))))
+    for what, act in steps:
+        act()
+        screen_is_whole(x, program, window, what)
+    return [what for what, _ in steps]
 
 
 def keep_copy(saved_path, workdir, start):

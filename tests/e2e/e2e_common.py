@@ -4,6 +4,8 @@ per run through -displayfd), xdotool's real mouse and keys, one start of the
 program with its output in a log file, waits, and the settings file reader.
 """
 
+import ctypes
+import ctypes.util
 import os
 import re
 import select
@@ -72,6 +74,7 @@ class Display:
 
 class X:
     def __init__(self, display):
+        self.display = display
         self.env = dict(os.environ, DISPLAY=display)
 
     def run(self, *args, check_rc=True):
@@ -106,6 +109,9 @@ class X:
         self.run("mousemove", "--sync", x, y)
         self.run("click", 1)
 
+    def resize(self, window, width, height):
+        self.run("windowsize", "--sync", window, width, height)
+
     def drag(self, start, end, steps=12):
         self.run("mousemove", "--sync", *start)
         self.run("mousedown", 1)
@@ -115,6 +121,115 @@ class X:
             self.run("mousemove", x, y)
             time.sleep(0.02)
         self.run("mouseup", 1)
+
+
+# ---------------------------------------------------------------------------
+# What the X server shows: a window's pixels as it holds them (XGetImage
+# through the X library that Xvfb and xdotool already bring), not a picture
+# the program draws for the asking.
+
+
+class _XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_ubyte)),
+                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                ("bits_per_pixel", ctypes.c_int)]
+
+
+class _XWindowAttributes(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("border_width", ctypes.c_int), ("depth", ctypes.c_int), ("visual", ctypes.c_void_p),
+                ("root", ctypes.c_ulong), ("class_", ctypes.c_int), ("bit_gravity", ctypes.c_int),
+                ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+                ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong),
+                ("map_installed", ctypes.c_int), ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+                ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
+
+
+_xlib = None
+_X_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+# An X error (a window gone, say) must not end the test run: the call fails.
+_ignore_x_errors = _X_ERROR_HANDLER(lambda display, event: 0)
+
+
+def _x_library():
+    global _xlib
+    if _xlib is None:
+        path = ctypes.util.find_library("X11")
+        if not path:
+            raise Failure("the X library (libX11) is missing")
+        lib = ctypes.CDLL(path)
+        lib.XOpenDisplay.restype = ctypes.c_void_p
+        lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        lib.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(_XWindowAttributes)]
+        lib.XGetImage.restype = ctypes.POINTER(_XImage)
+        lib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                  ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        lib.XDestroyImage.argtypes = [ctypes.POINTER(_XImage)]
+        lib.XSetErrorHandler.argtypes = [_X_ERROR_HANDLER]
+        lib.XSetErrorHandler.restype = ctypes.c_void_p
+        lib.XSetErrorHandler(_ignore_x_errors)
+        _xlib = lib
+    return _xlib
+
+
+class Pixels:
+    """A window's pixels: width, height and rows of 0xRRGGBB values as bytes
+    (blue, green, red and one unused byte per pixel)."""
+
+    def __init__(self, width, height, rows):
+        self.width, self.height, self.rows = width, height, rows
+
+    def difference(self, other):
+        """(pixels that differ, their bounding box (x, y, w, h) or None)."""
+        if (self.width, self.height) != (other.width, other.height):
+            return self.width * self.height, (0, 0, self.width, self.height)
+        count = 0
+        left = top = right = bottom = None
+        for y, (a, b) in enumerate(zip(self.rows, other.rows)):
+            if a == b:
+                continue
+            xs = [x for x in range(self.width) if a[4 * x:4 * x + 3] != b[4 * x:4 * x + 3]]
+            if not xs:
+                continue
+            count += len(xs)
+            left = min(xs) if left is None else min(left, min(xs))
+            right = max(xs) if right is None else max(right, max(xs))
+            top = y if top is None else top
+            bottom = y
+        box = None if not count else (left, top, right - left + 1, bottom - top + 1)
+        return count, box
+
+
+def window_pixels(display, window):
+    """The window's pixels as the X server holds them (a 24-bit screen)."""
+    lib = _x_library()
+    connection = lib.XOpenDisplay(display.encode())
+    if not connection:
+        raise Failure("cannot open the X display %s" % display)
+    try:
+        attributes = _XWindowAttributes()
+        if not lib.XGetWindowAttributes(connection, window, ctypes.byref(attributes)):
+            raise Failure("no window %d on the X display" % window)
+        image = lib.XGetImage(connection, window, 0, 0, attributes.width, attributes.height, 0xFFFFFFFF, 2)  # ZPixmap
+        lib.XSync(connection, 0)
+        if not image:
+            raise Failure("the X server gave no image of window %d" % window)
+        try:
+            i = image.contents
+            if i.bits_per_pixel != 32:
+                raise Failure("a screen of %d bits per pixel, not 32" % i.bits_per_pixel)
+            data = ctypes.string_at(i.data, i.bytes_per_line * i.height)
+            rows = [data[y * i.bytes_per_line:y * i.bytes_per_line + 4 * i.width] for y in range(i.height)]
+            return Pixels(i.width, i.height, rows)
+        finally:
+            lib.XDestroyImage(image)
+    finally:
+        lib.XCloseDisplay(connection)
 
 
 # ---------------------------------------------------------------------------
@@ -259,6 +374,30 @@ def dismiss_tip(x, program):
 
 # ---------------------------------------------------------------------------
 # Files the program writes
+
+
+def set_ini_value(path, section, key, value):
+    """Sets one key of the settings file (before a start of the program),
+    adding the section or the key where they are missing."""
+    lines = []
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            lines = f.read().splitlines()
+    header = "[%s]" % section
+    if header not in (line.strip() for line in lines):
+        lines += [header]
+    at = [line.strip() for line in lines].index(header) + 1
+    end = at
+    while end < len(lines) and not lines[end].strip().startswith("["):
+        end += 1
+    for i in range(at, end):
+        if lines[i].partition("=")[0].strip().lower() == key.lower():
+            lines[i] = "%s=%s" % (key, value)
+            break
+    else:
+        lines.insert(end, "%s=%s" % (key, value))
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
 
 
 def read_ini(path):
