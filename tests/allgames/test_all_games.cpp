@@ -5,7 +5,10 @@
 // card of the game's decks lies on exactly one pile of the window (none
 // lost, none twice, the placeholder card on no standard pile); a reopened
 // window shows the table, move count and undo history that were closed; and
-// undoing everything gives back the deal card for card.
+// undoing everything gives back the deal card for card. Each game is played
+// with quiet settings and with the settings a player starts with (the
+// Ctrl-key option, smart dragging, one-click moves and animation, with real
+// but shortened flights).
 //
 // The test knows no game: it finds the pile views of the window by type and
 // the cards by the decks the game itself makes (addDecks).
@@ -32,6 +35,7 @@
 #include "framework/SavedGameFile.h"
 #include "games/AllGames.h"
 #include "platform/Strings.h"
+#include "platform/Wait.h"
 #include "settings/Preferences.h"
 #include "tests/support/GameTestSupport.h"
 #include "views/BackgroundView.h"
@@ -44,13 +48,32 @@ namespace {
 const gametest::DesktopScreen desktopScreen;
 
 // Per seed: whether smart dragging and one-click moves are on (they turn
-// more of the random clicks and drags into moves).
+// more of the random clicks and drags into moves), and whether the game is
+// played with the settings a player starts with.
 struct Seed {
   int number;
   bool helpers;
+  bool playersSettings = false;
 };
-constexpr Seed kSeeds[] = {{1, false}, {2, true}, {3, false}};
+constexpr Seed kSeeds[] = {{1, false}, {2, true}, {3, false}, {4, true, true}};
 constexpr int kSteps = 200;
+// The flights and waits of the player's settings run at this part of their
+// length: real flights, which every step waits out as the player does, only
+// shorter.
+constexpr double kPlayersTimeScale = 0.05;
+
+// The settings of a seed: the quiet ones (single-letter keys, flights that
+// land at once) with smart dragging and one-click moves as it says, or those
+// a player starts with: the Ctrl-key option, smart dragging, one-click moves
+// and animation on. Sounds stay off either way.
+void useSettingsOf(const Seed& seed) {
+  Preferences* prefs = Preferences::sharedPreferences();
+  prefs->setSmartDragging(seed.helpers || seed.playersSettings);
+  prefs->setOneClickMoves(seed.helpers || seed.playersSettings);
+  prefs->setCommandKey(seed.playersSettings);
+  prefs->setDoAnimation(true);
+  platform::setTimeScale(seed.playersSettings ? kPlayersTimeScale : 0);
+}
 
 struct DeckCard {
   int suit;
@@ -286,6 +309,20 @@ class AllGamesTest : public ::testing::TestWithParam<int> {
     return accept;
   }
 
+  // A command given by its key as the player types it: the letter alone with
+  // the single-letter keys, or with the Ctrl-key option Ctrl and the letter,
+  // the shortcut of the menu item. False when the menu item refuses.
+  bool typeCommand(const char* letter, const char* menuItem) {
+    if (!Preferences::sharedPreferences()->getCommandKey()) {
+      gametest::pressKey(game_, QString::fromLatin1(letter));
+      return true;
+    }
+    QAction* item = game_->window()->findChild<QAction*>(QString::fromLatin1(menuItem));
+    if (!item || !game_->validateMenuItem(item)) return false;
+    item->trigger();
+    return true;
+  }
+
   template <class T>
   T pick(const std::vector<T>& items) {
     return items[rng_() % items.size()];
@@ -396,7 +433,7 @@ class AllGamesTest : public ::testing::TestWithParam<int> {
         game_->undoButton->trigger();
         return "Undo (toolbar)";
       }
-      gametest::pressKey(game_, QStringLiteral("z"));
+      typeCommand("z", "Undo");
       return "Undo (key)";
     }
     if (roll < 95) {
@@ -404,8 +441,8 @@ class AllGamesTest : public ::testing::TestWithParam<int> {
       if (rng_() % 2 && game_->redealButton) {
         if (!game_->redealButton->isEnabled()) return "Restart (toolbar, disabled)";
         game_->redealButton->trigger();
-      } else {
-        gametest::pressKey(game_, QStringLiteral("y"));
+      } else if (!typeCommand("y", "Restart Game")) {
+        return "Restart (key, refused)";
       }
       restarted_ = asked ? answerSheet() : true;
       return restarted_ ? "Restart" : "Restart (cancelled)";
@@ -430,10 +467,11 @@ class AllGamesTest : public ::testing::TestWithParam<int> {
 TEST_P(AllGamesTest, RandomPlayKeepsEveryCardOnOnePile) {
   for (const Seed& seed : kSeeds) {
     SCOPED_TRACE(std::string(row_->name) + ", seed " + std::to_string(seed.number) +
-                 (seed.helpers ? " (smart dragging and one-click moves on)" : ""));
+                 (seed.playersSettings ? " (the player's settings)"
+                  : seed.helpers       ? " (smart dragging and one-click moves on)"
+                                       : ""));
     rng_.seed(static_cast<unsigned>(seed.number * 1000 + GetParam()));
-    Preferences::sharedPreferences()->setSmartDragging(seed.helpers);
-    Preferences::sharedPreferences()->setOneClickMoves(seed.helpers);
+    useSettingsOf(seed);
     SavedGameFile::remove(row_->name);
     ASSERT_TRUE(openGame()) << "the window does not open";
     const Deck deck = deckOf(game_);
@@ -492,7 +530,7 @@ TEST_P(AllGamesTest, RandomPlayKeepsEveryCardOnOnePile) {
     if (!game_->isWon && game_->undoList && game_->undoList->undoIndex() >= baseUndoIndex_) {
       for (int guard = 0; guard < 2000 && game_->undoList->undoIndex() > baseUndoIndex_; ++guard) {
         const int before = game_->undoList->undoIndex();
-        game_->undoButton ? game_->undoButton->trigger() : gametest::pressKey(game_, QStringLiteral("z"));
+        game_->undoButton ? game_->undoButton->trigger() : (void)typeCommand("z", "Undo");
         ASSERT_LT(game_->undoList->undoIndex(), before) << "Undo does nothing" << trail();
         problem = cardProblems(game_, deck);
         ASSERT_EQ(problem, "") << "undoing everything, at undo position " << before << trail();
