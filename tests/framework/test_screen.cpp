@@ -1,20 +1,41 @@
-// What the window shows after a deal: the pixels its views painted equal
-// the window with every view painted anew (no pile left showing the table
-// from before the deal).
+// What the window shows after a new table: the pixels its views painted
+// equal the window with every view painted anew (no pile left showing the
+// table from before).
+#include <functional>
+
+#include "cards/Card.h"
 #include "tests/framework/FrameworkFixture.h"
 #include "tests/support/PaintedPixels.h"
 
-TEST_F(FrameworkTest, EveryDealIsOnTheScreenWhole) {
+TEST_F(FrameworkTest, EveryNewTableIsOnTheScreenWhole) {
   struct Case {
     const char* what;
-    bool restart;
     bool animation;
+    std::function<void(TestGame*)> act;
   };
   const Case cases[] = {
-      {"Restart", true, true},
-      {"New Game without animation", false, false},
-      {"New Game with animation", false, true},
+      {"Restart", true, [](TestGame* game) { game->restartGame(nullptr); }},
+      {"New Game without animation", false, [](TestGame* game) { game->newGame(game->newGameButton); }},
+      {"New Game with animation", true, [](TestGame* game) { game->newGame(game->newGameButton); }},
+      {"New Game after a win", true,
+       [](TestGame* game) {
+         game->arrangeNearWin(game->COUNTS_FOR_CONFIRM);
+         game->doubleClickedCard(game->discardPile->cardPile()->topCard(), game->discardPile);
+         ASSERT_TRUE(game->isWon);
+         runPending();
+         game->newGame(game->newGameButton);
+       }},
+      {"an options change", true,
+       [this](TestGame* game) {
+         prefs->setAged(true);
+         prefs->setCardSpacing(20);
+         prefs->setBackgroundColor(QColor(20, 40, 90));
+         Card::drawCardImages(true, prefs->get3D(), Card::getCardSize());
+         game->prefUpdate(nullptr);
+       }},
   };
+  const QColor table = prefs->getBackgroundColor();
+  const int spacing = prefs->getCardSpacing();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     prefs->setDoAnimation(c.animation);
@@ -23,15 +44,17 @@ TEST_F(FrameworkTest, EveryDealIsOnTheScreenWhole) {
     runPending();
     game->drawFromStock();
     runPending();
-    ASSERT_FALSE(gametest::paintedPixels(game->window()).isNull());
-    if (c.restart)
-      game->restartGame(nullptr);
-    else
-      game->newGame(game->newGameButton);
+    const QImage before = gametest::paintedPixels(game->window());
+    ASSERT_FALSE(before.isNull());
+    c.act(game);
     runPending();
     const QImage shown = gametest::paintedPixels(game->window());
-    ASSERT_FALSE(shown.isNull());
+    EXPECT_NE(gametest::pixelDifference(before, shown), "") << "the window shows no change";
     EXPECT_EQ(gametest::pixelDifference(gametest::repaintedPixels(game->window()), shown), "");
     gametest::releaseGames(opened);
   }
+  prefs->setAged(false);
+  prefs->setCardSpacing(spacing);
+  prefs->setBackgroundColor(table);
+  Card::drawCardImages(false, prefs->get3D(), Card::getCardSize());
 }
