@@ -20,10 +20,11 @@ own (several games at once):
    game's own block as the move leaves it.
 3. Third start: the same table comes back; SIGTERM leaves the saved game byte
    for byte as it was.
-4. Fourth start, with animation off: a click on the bare table, then
-   Restart, New Game and (Montana, La Belle Lucie) a reshuffle; after each,
-   once the program is idle, the window as the X server holds its pixels
-   equals the same window after a forced full repaint (a resize and back).
+4. Fourth start, with animation off: the reopened table, Undo of the move,
+   then a click on the bare table, Restart, New Game and (Montana, La Belle
+   Lucie) a reshuffle; after each, once the program is idle, the window as
+   the X server holds its pixels equals the same window after a forced full
+   repaint (a resize and back).
    Montana and La Belle Lucie start a fifth time, with animation on, for New
    Game and a reshuffle checked the same way.
 
@@ -1167,20 +1168,25 @@ def screen_is_whole(x, program, window, what):
 
 
 def check_screen(x, program, name, layout_name, bundle, animation):
-    """The screen checks of one start: with animation off Restart, New Game
-    and a reshuffle where the game has one; with it on New Game and the
-    reshuffle. Answers what was checked."""
+    """The screen checks of one start: with animation off the reopened
+    table, Undo, Restart, New Game and a reshuffle where the game has one;
+    with it on New Game and the reshuffle. Answers what was checked."""
     window = common.wait_window(x, program, title_pattern(name), "%s to reopen for the screen checks" % name)
     common.dismiss_tip(x, program)
     rect = x.geometry(window)
     layout = Layout(bundle, layout_name, rect)
     x.focus(window)
-    spot = bare_table_point(layout, rect)
-    if spot:
-        x.click(*spot)
-    program.wait_idle()
+
+    def restart():
+        # As a player does: a click on the table first.
+        spot = bare_table_point(layout, rect)
+        if spot:
+            x.click(*spot)
+        x.keys("ctrl+r")
+
     manner = "with animation" if animation else "without animation"
-    steps = [] if animation else [("Restart", lambda: x.keys("ctrl+r"))]
+    steps = [] if animation else [("the reopening", lambda: None), ("Undo", lambda: x.keys("ctrl+z")),
+                                  ("Restart", restart)]
     steps.append(("New Game " + manner, lambda: x.keys("ctrl+n")))
     if "shuffleButton" in layout.rects:
         steps.append(("a reshuffle " + manner, lambda: x.click(*layout.centre("shuffleButton"))))
