@@ -163,6 +163,7 @@ void CardPileView::setSizeDefaults() {
     default:
       break;
   }
+  calcDownStep_ = faceDownStep();
 }
 
 void CardPileView::setOffsetX(float x, float y) {
@@ -190,43 +191,48 @@ BackgroundView* CardPileView::table() const { return qobject_cast<BackgroundView
 
 // ------------------------------------------------------------ layout, drawing
 
-void CardPileView::calcOffsets() {
+int CardPileView::firstVisibleIndex() const {
   const int n = cardPile_->cardCount();
-  const float s = faceDownStep();
-  const float dx = xOffset_ > 0 ? s : 0;
-  const float dy = yOffset_ > 0 ? s : 0;
+  return maxVisibleCards_ < n ? n - maxVisibleCards_ : 0;
+}
+
+namespace {
+
+// The step for `steps` steps of the nominal size within `room` points: the
+// nominal step while they fit, else the largest whole step that fits (a
+// fraction of a point when not one point is left per step).
+float fittedStep(float nominal, int steps, float room) {
+  if (steps <= 0 || steps * nominal <= room) return nominal;
+  if (room <= 0) return 0;
+  const float step = room / steps;
+  return step >= 1 ? std::floor(step) : step;
+}
+
+}  // namespace
+
+void CardPileView::calcOffsets() {
   calcXOffset_ = xOffset_;
   calcYOffset_ = yOffset_;
-  if (n < 2) return;
-
-  int up = 0, down = 0;
-  for (const CardPtr& card : cardPile_->cards()) (card->faceUp() ? up : down)++;
-  const float cardW = static_cast<float>(cardSize_.width());
-  const float cardH = static_cast<float>(cardSize_.height());
-  float w = cardW, h = cardH;
-  if (up > 0) {
-    w += (up - 1) * xOffset_;
-    h += (up - 1) * yOffset_;
+  calcDownStep_ = faceDownStep();
+  // Each visible card but the top one moves the next one on: a face-up card
+  // (any card of a stock) by the fan steps, a face-down card by the
+  // face-down step, straight down.
+  const auto& cards = cardPile_->cards();
+  const int n = cardPile_->cardCount();
+  int upSteps = 0, downSteps = 0;
+  for (int i = firstVisibleIndex(); i < n - 1; ++i) (cards[i]->faceUp() ? upSteps : downSteps)++;
+  const float roomW = static_cast<float>(width() - cardSize_.width());
+  const float roomH = static_cast<float>(height() - cardSize_.height());
+  if (pileType_ == CardPileTypeStock) {
+    calcXOffset_ = fittedStep(xOffset_, upSteps + downSteps, roomW);
+    calcYOffset_ = fittedStep(yOffset_, upSteps + downSteps, roomH);
+    return;
   }
-  float ex = 0, ey = 0;
-  if (down > 0) {
-    ex = (down - 1) * dx;
-    ey = (down - 1) * dy;
-    w += ex;
-    h += ey;
-  }
-
-  const float boundsW = static_cast<float>(width());
-  const float boundsH = static_cast<float>(height());
-  auto squeeze = [up](float room, float nominal, float minimum) {
-    if (room <= 0 || up <= 1) return nominal;
-    float step = std::trunc(room / (up - 1));
-    if (step < minimum) return minimum;
-    if (step > nominal) return nominal;
-    return step;
-  };
-  if (w > boundsW) calcXOffset_ = squeeze(boundsW - cardW - ex, xOffset_, dx);
-  if (h > boundsH) calcYOffset_ = squeeze(boundsH - cardH / 2 - ey, yOffset_, dy);
+  calcXOffset_ = fittedStep(xOffset_, upSteps, roomW);
+  // The face-down cards keep their step unless they alone overfill the view;
+  // the face-up cards share what they leave.
+  calcDownStep_ = fittedStep(calcDownStep_, downSteps, roomH);
+  calcYOffset_ = fittedStep(yOffset_, upSteps, roomH - downSteps * calcDownStep_);
 }
 
 void CardPileView::drawMarksAndLabel(platform::Canvas& canvas, int cardCount) {
@@ -254,42 +260,46 @@ void CardPileView::drawMarksAndLabel(platform::Canvas& canvas, int cardCount) {
   }
 }
 
-void CardPileView::drawRect(platform::Canvas& canvas) {
-  const int n = cardPile_->cardCount();
-  const qreal h = height();
-  drawMarksAndLabel(canvas, n);
-
-  calcXOffset_ = xOffset_;
-  calcYOffset_ = yOffset_;
-  if (n > 0 && pileType_ != CardPileTypeStock) calcOffsets();
-
-  const int first = maxVisibleCards_ < n ? n - maxVisibleCards_ : 0;
-  const bool stacked = calcXOffset_ <= 2 && calcYOffset_ <= 2;
+void CardPileView::layOutCards() {
+  calcOffsets();
   const bool stock = pileType_ == CardPileTypeStock;
-  const double downStep = faceDownStep();
-  double x = 0, y = h - cardSize_.height();
-  QPointF lastOutline(-1000, -1000);
-  const Card* remembered = nullptr;
-
+  double x = 0, y = height() - cardSize_.height();
   const auto& cards = cardPile_->cards();
-  for (int i = first; i < n; ++i) {
-    const Card* card = cards[i].get();
-    if (!stacked) {
-      card->drawCardAt(canvas, QPointF(x, y));
-    } else {
-      if (x - lastOutline.x() >= 2 || lastOutline.y() - y >= 2) {
-        card->drawOutlineAt(canvas, QPointF(x, y));
-        lastOutline = QPointF(x, y);
-      }
-      remembered = card;
-    }
-    cards[i]->setLeft(static_cast<float>(x));
-    cards[i]->setTop(static_cast<float>(y));
+  for (int i = firstVisibleIndex(); i < cardPile_->cardCount(); ++i) {
+    Card* card = cards[i].get();
+    card->setLeft(static_cast<float>(x));
+    card->setTop(static_cast<float>(y));
     if (card->faceUp() || stock) {
       x += calcXOffset_;
       y -= calcYOffset_;
     } else {
-      y -= downStep;
+      y -= calcDownStep_;
+    }
+  }
+}
+
+void CardPileView::drawRect(platform::Canvas& canvas) {
+  const int n = cardPile_->cardCount();
+  drawMarksAndLabel(canvas, n);
+  layOutCards();
+
+  // Close steps draw the pile stacked: outlines where the place moved by 2
+  // points or more, and the top card once, in full, at the last of them.
+  const bool stacked = calcXOffset_ <= 2 && calcYOffset_ <= 2;
+  QPointF lastOutline(-1000, -1000);
+  const Card* remembered = nullptr;
+  const auto& cards = cardPile_->cards();
+  for (int i = firstVisibleIndex(); i < n; ++i) {
+    const Card* card = cards[i].get();
+    const QPointF at(card->left(), card->top());
+    if (!stacked) {
+      card->drawCardAt(canvas, at);
+    } else {
+      if (at.x() - lastOutline.x() >= 2 || lastOutline.y() - at.y() >= 2) {
+        card->drawOutlineAt(canvas, at);
+        lastOutline = at;
+      }
+      remembered = card;
     }
   }
   if (stacked && remembered) remembered->drawCardAt(canvas, lastOutline);
@@ -297,10 +307,8 @@ void CardPileView::drawRect(platform::Canvas& canvas) {
 }
 
 CardPtr CardPileView::findCardAtPoint(const QPointF& point) const {
-  const int n = cardPile_->cardCount();
-  const int first = maxVisibleCards_ < n ? n - maxVisibleCards_ : 0;
   const auto& cards = cardPile_->cards();
-  for (int i = n - 1; i >= first; --i) {
+  for (int i = cardPile_->cardCount() - 1; i >= firstVisibleIndex(); --i) {
     if (views::rectHoldsPoint(getRectForCard(cards[i]), point)) return cards[i];
   }
   return nullptr;

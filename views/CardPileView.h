@@ -1,7 +1,8 @@
 #pragma once
 // The view of one card pile on the table: stock, waste, tableau column,
 // foundation, free cell, reserve or grid cell. It fans its cards from its
-// top-left corner downward, squeezes long fans to fit, shows marks and a label
+// top-left corner downward, squeezes long fans so that the top card always
+// lies whole inside the view, shows marks and a label
 // on an empty pile, records where it drew each card (the card's left and top)
 // and turns presses into callbacks to its delegate, the game controller, with
 // drag and drop of cards between the pile views of one table.
@@ -105,6 +106,9 @@ class CardPileView : public QWidget, public UndoPileView {
   // The steps the last drawing used (after squeezing).
   float calcXOffset() const { return calcXOffset_; }
   float calcYOffset() const { return calcYOffset_; }
+  // The downward step of a face-down card the last drawing used: 8 (12 for
+  // large cards) unless the face-down cards alone overfill the view.
+  float calcDownStep() const { return calcDownStep_; }
   // How many top cards are drawn and hit-tested (negative stored as 0).
   void setMaxVisibleCards(int count);
   int maxVisibleCards() const { return maxVisibleCards_; }
@@ -130,10 +134,20 @@ class CardPileView : public QWidget, public UndoPileView {
 
   // ---- Layout and drawing ----
 
-  // Works out calcXOffset and calcYOffset so that a long fan fits the view.
+  // Works out the steps of the fan (calcXOffset, calcYOffset, calcDownStep):
+  // the nominal ones while the whole fan fits the view, else squeezed just
+  // enough, to whole points, that the top card lies whole inside the view.
+  // A stock pile, whose every card takes both steps, is squeezed likewise.
   void calcOffsets();
-  // Draws the marks and cards of the whole view and records each drawn
-  // card's left and top. Subclasses draw differently.
+  // The index of the first card that is drawn and hit-tested: the pile's
+  // last maxVisibleCards cards show.
+  int firstVisibleIndex() const;
+  // Works out where each visible card lies and records it as the card's
+  // left and top, without drawing; the drawing and the hit test use what it
+  // records. Subclasses lay out differently.
+  virtual void layOutCards();
+  // Lays the cards out, then draws the marks and cards of the whole view.
+  // Subclasses draw differently.
   virtual void drawRect(platform::Canvas& canvas);
   // The topmost visible card whose last drawn rectangle holds the point (view
   // coordinates), or nullptr.
@@ -218,6 +232,7 @@ class CardPileView : public QWidget, public UndoPileView {
   float yOffset_ = 0;
   float calcXOffset_ = 0;
   float calcYOffset_ = 0;
+  float calcDownStep_ = 8;
   std::unique_ptr<CardPile> cardPile_;
   std::unique_ptr<CardPile> dragCardPile_;
   CardPileViewDelegate* delegate_ = nullptr;

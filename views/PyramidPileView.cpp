@@ -62,7 +62,7 @@ bool PyramidPileView::isCardCovered(const CardPtr& card, bool whileDragging) con
   return false;
 }
 
-void PyramidPileView::drawRect(platform::Canvas& canvas) {
+void PyramidPileView::layOutCards() {
   const double cw = cardSize_.width(), ch = cardSize_.height();
   const double w = width(), h = height();
   const double rowStep = nearest(ch / 2 + static_cast<double>(yOffset_));
@@ -81,10 +81,16 @@ void PyramidPileView::drawRect(platform::Canvas& canvas) {
     }
     const CardPtr card = cardInSlot(k);
     if (!card) continue;
-    const QPointF at(x, h - ch - r * rowStep);
-    card->drawCardAt(canvas, at);
-    card->setLeft(static_cast<float>(at.x()));
-    card->setTop(static_cast<float>(at.y()));
+    card->setLeft(static_cast<float>(x));
+    card->setTop(static_cast<float>(h - ch - r * rowStep));
+  }
+}
+
+void PyramidPileView::drawRect(platform::Canvas& canvas) {
+  layOutCards();
+  const int slotCount = std::min(kSlots, cardPile_->cardCount());
+  for (int k = 0; k < slotCount; ++k) {
+    if (const CardPtr card = cardInSlot(k)) card->drawCardAt(canvas, QPointF(card->left(), card->top()));
   }
   if (shiftToDrawFront_ && clickedCard_ && !CardPile::isNilCard(clickedCard_)) {
     clickedCard_->drawCardAt(canvas, QPointF(clickedCard_->left(), clickedCard_->top()));

@@ -40,8 +40,9 @@ class PyramidPileView : public CardPileView {
   int dragIndex() const { return dragIndex_; }
   void clearDragIndex() { dragIndex_ = -1; }
 
-  // Draws the cards of the slots row by row and records each drawn card's
-  // left and top; empty slots draw nothing.
+  // Records where the card of each slot lies, row by row.
+  void layOutCards() override;
+  // Lays the slots out and draws their cards; empty slots draw nothing.
   void drawRect(platform::Canvas& canvas) override;
   // The frontmost card (lower rows first) whose last drawn rectangle holds the
   // point; empty slots are skipped.

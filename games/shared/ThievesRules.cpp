@@ -27,23 +27,12 @@ void setUpStockAndWaste(GameWindowController& game) {
 }
 
 void flyOntoPile(GameWindowController& game, const CardPtr& card, CardPileView* from, CardPileView* to) {
-  if (!card || !to) return;
-  CardPile* pile = to->cardPile();
-  const int index = pile->indexOfCard(card);
-  if (index < 0) return;
-  // The steps the view will draw with now that the card lies there (a long
-  // fan squeezes), counted as drawRect counts them.
-  to->calcOffsets();
-  const int first = to->maxVisibleCards() < pile->cardCount() ? pile->cardCount() - to->maxVisibleCards() : 0;
-  double x = 0;
-  double y = to->height() - to->cardSize().height();
-  for (int i = first; i < index; ++i) {
-    x += to->calcXOffset();
-    y -= to->calcYOffset();
-  }
+  if (!card || !to || to->cardPile()->indexOfCard(card) < 0) return;
+  // Where the view draws it now that it lies there (a long fan squeezes).
+  to->layOutCards();
   const QRectF frame = to->frame();
   const QRectF start = game.startRectForCard(card, from);
-  game.flyImage(card->image(), start, QPointF(frame.x() + x, frame.y() + y), _dealDuration);
+  game.flyImage(card->image(), start, QPointF(frame.x() + card->left(), frame.y() + card->top()), _dealDuration);
 }
 
 CardPtr turnStockCard(GameWindowController& game) {

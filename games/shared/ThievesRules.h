@@ -25,8 +25,8 @@ void setUpStockAndWaste(GameWindowController& game);
 // stock is empty or the game has no stock or waste.
 CardPtr turnStockCard(GameWindowController& game);
 
-// A flight of a card that already lies on `to`, a pile of face-up cards,
-// onto the very place where `to` draws it (fans and squeezing included).
+// A flight of a card that already lies on `to` onto the very place where
+// `to` draws it (fans and squeezing included).
 void flyOntoPile(GameWindowController& game, const CardPtr& card, CardPileView* from, CardPileView* to);
 
 // The drag source test: only the face-up top card of a tableau pile or of

@@ -3,7 +3,8 @@
 // clicks, stock clicks and keys on the real pile views, interleaved with
 // undo, Restart and closing and reopening the window. After every step each
 // card of the game's decks lies on exactly one pile of the window (none
-// lost, none twice, the placeholder card on no standard pile); a reopened
+// lost, none twice, the placeholder card on no standard pile), and every
+// card a pile view shows lies whole inside the view and the table; a reopened
 // window shows the table, move count and undo history that were closed; and
 // undoing everything gives back the deal card for card. Each game is played
 // with quiet settings and with the settings a player starts with (the
@@ -479,6 +480,7 @@ TEST_P(AllGamesTest, RandomPlayKeepsEveryCardOnOnePile) {
     rememberDeal();
     std::string problem = cardProblems(game_, deck);
     ASSERT_EQ(problem, "") << "after the deal";
+    ASSERT_EQ(gametest::cardsOutOfSight(game_), "") << "after the deal";
     std::vector<std::string> done;
     auto trail = [&done] {
       std::string text;
@@ -518,6 +520,7 @@ TEST_P(AllGamesTest, RandomPlayKeepsEveryCardOnOnePile) {
       done.push_back(what + alerts_);
       problem = cardProblems(game_, deck);
       ASSERT_EQ(problem, "") << "after step " << done.size() << trail();
+      ASSERT_EQ(gametest::cardsOutOfSight(game_), "") << "after step " << done.size() << trail();
       if (restarted_) {
         ASSERT_EQ(tableDifference(dealTable_, tableOf(game_), deck), "") << "Restart deals another table" << trail();
         EXPECT_EQ(game_->moveCount, dealMoves_) << "the move count after Restart" << trail();
@@ -534,6 +537,7 @@ TEST_P(AllGamesTest, RandomPlayKeepsEveryCardOnOnePile) {
         ASSERT_LT(game_->undoList->undoIndex(), before) << "Undo does nothing" << trail();
         problem = cardProblems(game_, deck);
         ASSERT_EQ(problem, "") << "undoing everything, at undo position " << before << trail();
+        ASSERT_EQ(gametest::cardsOutOfSight(game_), "") << "undoing everything, at undo position " << before << trail();
       }
       EXPECT_EQ(tableDifference(baseTable_, tableOf(game_), deck), "") << "everything undone" << trail();
     }

@@ -132,7 +132,12 @@ TEST_F(Moves, FortyThievesSpaceClicksTheStock) {
 TEST_F(Moves, FortyThievesStockCardLandsWhereTheWasteDrawsIt) {
   auto* game = open<Recording<FortyThieves>>();
   ASSERT_NE(game, nullptr);
-  for (const char* waste : {"", "2C", "2C 3C 4C"}) {
+  // A waste long enough to be squeezed: every Two to King of three suits.
+  std::string longWaste;
+  for (const char suit : std::string("CDH"))
+    for (const char rank : std::string("23456789TJQK")) longWaste += std::string(" ") + rank + suit;
+  longWaste.erase(0, 1);
+  for (const std::string& waste : {std::string(), std::string("2C"), std::string("2C 3C 4C"), longWaste}) {
     SCOPED_TRACE(waste);
     arrange(game, {{"stock", "9d 5c"}, {"waste", waste}});
     game->destinations.clear();

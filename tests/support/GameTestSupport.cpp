@@ -295,6 +295,46 @@ CardPtr cardOn(const CardPileView* view, const std::string& wanted) {
 }
 
 // ---------------------------------------------------------------------------
+// What the pile views show
+
+std::string cardsOutOfSight(GameWindowController* game) {
+  constexpr double kSlack = 0.01;  // what the cards' float places may lose
+  auto holds = [](const QRectF& outer, const QRectF& r) {
+    return r.left() >= outer.left() - kSlack && r.right() <= outer.right() + kSlack &&
+           r.top() >= outer.top() - kSlack && r.bottom() <= outer.bottom() + kSlack;
+  };
+  auto words = [](const QRectF& r) {
+    std::ostringstream text;
+    text << "(" << r.x() << ", " << r.y() << ") " << r.width() << " x " << r.height();
+    return text.str();
+  };
+  std::ostringstream problems;
+  for (CardPileView* view : game->window()->findChildren<CardPileView*>()) {
+    if (!view->isVisible()) continue;
+    view->layOutCards();
+    const QRectF bounds(0, 0, view->width(), view->height());
+    const BackgroundView* table = view->table();
+    const auto& cards = view->cardPile()->cards();
+    for (int i = view->firstVisibleIndex(); i < static_cast<int>(cards.size()); ++i) {
+      const CardPtr& card = cards[i];
+      if (!card || CardPile::isNilCard(card)) continue;
+      const QRectF rect = view->getRectForCard(card);
+      const QRectF onTable = table ? views::convertRect(rect, view, table) : rect;
+      const bool inView = holds(bounds, rect);
+      if (inView && (!table || holds(QRectF(0, 0, table->width(), table->height()), onTable))) continue;
+      problems << cardName(*card) << " (card " << i + 1 << " of " << cards.size() << ") on "
+               << view->objectName().toStdString() << " lies at "
+               << (inView ? words(onTable) + " on the table of " + std::to_string(table->width()) + " x " +
+                                std::to_string(table->height())
+                          : words(rect) + " in its view of " + words(bounds))
+               << "; ";
+      break;
+    }
+  }
+  return problems.str();
+}
+
+// ---------------------------------------------------------------------------
 // Points and mouse events
 
 void layOut(CardPileView* view) {

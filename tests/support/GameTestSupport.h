@@ -145,6 +145,13 @@ void arrangeWithCopies(GameWindowController* game, const Layout& layout, std::ve
 // alike); a failure and nullptr when there is none.
 CardPtr cardOn(const CardPileView* view, const std::string& code);
 
+// ---- What the pile views show ----
+
+// The cards the window's visible pile views show that do not lie whole
+// inside their view, or inside the table, in words; empty when every one
+// does. Each view is laid out first (as its next drawing lays it out).
+std::string cardsOutOfSight(GameWindowController* game);
+
 // ---- Points and mouse events ----
 
 // Draws a view once, so every card has its drawn place.

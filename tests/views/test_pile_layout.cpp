@@ -56,54 +56,77 @@ TEST_F(PileLayout, OneCardKeepsTheNominalSteps) {
   EXPECT_EQ(pile->calcYOffset(), 60);
 }
 
-TEST_F(PileLayout, LongFanIsSqueezedAboveItsFaceDownCards) {
+TEST_F(PileLayout, LongFanIsSqueezedAboveItsFaceDownCardsSoItsTopCardIsWhole) {
   auto* pile = addPile("pile", QRectF(0, 0, 100, 300), CardPileTypeTableau, 25);
   auto cards = deal(pile, {{13, 0, false}, {12, 0, false}, {11, 0, false}, {10, 0, false}, {13, 1, true},
                            {12, 3, true},  {11, 1, true},  {10, 3, true},  {9, 1, true},   {8, 3, true},
                            {7, 1, true},   {6, 3, true},   {5, 1, true},   {4, 3, true}});
-  EXPECT_EQ(pile->calcYOffset(), 23);  // 213.5 / 9, truncated
+  // 300 - 125 - 4 x 8 leaves 143 points for 9 steps.
+  EXPECT_EQ(pile->calcYOffset(), 15);
   EXPECT_EQ(pile->calcXOffset(), 0);
+  EXPECT_EQ(pile->calcDownStep(), 8);
   std::vector<float> expected = {175, 167, 159, 151};
-  for (int i = 0; i < 10; ++i) expected.push_back(143 - 23 * i);
+  for (int i = 0; i < 10; ++i) expected.push_back(143 - 15 * i);
   EXPECT_EQ(tops(cards), expected);
-  EXPECT_EQ(cards.back()->top(), -64);
+  EXPECT_EQ(cards.back()->top(), 8);
   for (const auto& c : cards) EXPECT_EQ(c->left(), 0);
 }
 
-TEST_F(PileLayout, SqueezeNeverGoesBelowTheFaceDownStepNorAboveTheNominalStep) {
+// A fan is squeezed only as far as its top card needs to lie whole inside the
+// view: the nominal step while the fan fits, else the largest whole step that
+// fits, or a fraction of a point where not one point is left per step.
+TEST_F(PileLayout, SqueezeKeepsTheTopCardWholeAndTheNominalStepWhereItFits) {
   struct Case {
     double height;
     int faceUp;
     float expected;
   } cases[] = {
-      {200, 20, 8},   // 137.5 / 19 truncates to 7, raised to 8
-      {300, 10, 25},  // the fan fits: 125 + 9 x 25 = 350 > 300, but 237.5 / 9 = 26 is above 25
-      {400, 10, 25},  // no overflow at all
-      {125, 10, 8},   // 62.5 / 9 truncates to 6, raised to 8
-      {60, 10, 25},   // no room left below half a card: nominal
+      {400, 10, 25},        // no overflow
+      {350, 10, 25},        // 125 + 9 x 25 fits exactly
+      {349, 10, 24},        // one point short: 224 / 9
+      {300, 10, 19},        // 175 / 9
+      {200, 20, 3},         // 75 / 19
+      {130, 10, 5.0f / 9},  // 5 points for 9 steps
+      {125, 10, 0},         // no room at all: stacked
   };
   for (const Case& c : cases) {
     auto* pile = addPile("pile", QRectF(0, 0, 100, c.height), CardPileTypeTableau, 25);
     for (int i = 0; i < c.faceUp; ++i) pile->cardPile()->addCard(Card::initSuit(0, i % 13, true, i));
     layOut(pile);
-    EXPECT_EQ(pile->calcYOffset(), c.expected) << c.height << " " << c.faceUp;
+    EXPECT_FLOAT_EQ(pile->calcYOffset(), c.expected) << c.height << " " << c.faceUp;
+    EXPECT_GE(pile->cardPile()->topCard()->top(), -1e-4) << c.height << " " << c.faceUp;
     delete pile;
   }
+}
+
+TEST_F(PileLayout, FaceDownCardsThatAloneOverfillTheViewShareItsHeight) {
+  auto* pile = addPile("pile", QRectF(0, 0, 80, 150), CardPileTypeTableau, 25);
+  auto cards = deal(pile, {{1, 0, false}, {2, 0, false}, {3, 0, false}, {4, 0, false},
+                           {5, 0, false}, {6, 0, false}, {7, 0, true}});
+  EXPECT_EQ(pile->calcDownStep(), 4);  // 25 points for 6 steps
+  EXPECT_EQ(pile->calcYOffset(), 25);  // no face-up step is taken
+  EXPECT_EQ(cards.back()->top(), 1);
 }
 
 TEST_F(PileLayout, SidewaysFanIsSqueezedToTheWidth) {
   auto* pile = addPile("pile", QRectF(0, 0, 300, 125), CardPileTypePlain, 0);
   pile->setOffsetX(20, 0);
-  for (int i = 0; i < 12; ++i) pile->cardPile()->addCard(Card::initSuit(0, i, true, i));
+  for (int i = 0; i < 12; ++i) pile->cardPile()->addCard(Card::initSuit(0, i % 13, true, i));
   layOut(pile);
   EXPECT_EQ(pile->calcXOffset(), 20);  // 80 + 11 x 20 = 300 fits exactly
   pile->cardPile()->addCard(Card::initSuit(1, 0, true, 12));
   layOut(pile);
   EXPECT_EQ(pile->calcXOffset(), 18);  // 220 / 12
   EXPECT_EQ(pile->cardPile()->topCard()->left(), 12 * 18);
+  // A whole two-deck stock turned onto it: 220 points for 63 steps.
+  for (int i = 13; i < 64; ++i) pile->cardPile()->addCard(Card::initSuit(i % 4, i % 13, true, i));
+  layOut(pile);
+  EXPECT_EQ(pile->calcXOffset(), 3);
+  EXPECT_EQ(pile->cardPile()->topCard()->left(), 63 * 3);
+  EXPECT_EQ(pile->findCardAtPoint(QPointF(63 * 3 + 70, 10)), pile->cardPile()->topCard());
 }
 
-TEST_F(PileLayout, StockIsNeverSqueezedAndStepsEveryCard) {
+TEST_F(PileLayout, StockStepsEveryCardAndIsSqueezedOnlyWhenItOverfillsItsView) {
   auto* stock = addPile("stock", QRectF(0, 0, 90, 130), CardPileTypeStock, 0.1f);
   stock->setOffsetX(0.25f, 0.1f);
   for (int i = 0; i < 24; ++i) stock->cardPile()->addCard(Card::initSuit(0, i % 13, false, i));
@@ -113,6 +136,12 @@ TEST_F(PileLayout, StockIsNeverSqueezedAndStepsEveryCard) {
   EXPECT_FLOAT_EQ(stock->cardPile()->cardAtIndex(16)->left(), 4);
   EXPECT_FLOAT_EQ(stock->cardPile()->topCard()->left(), 5.75f);
   EXPECT_NEAR(stock->cardPile()->topCard()->top(), 5 - 2.3, 1e-4);
+  // Two decks but four cards: 80 + 49 x 0.25 is wider than the view.
+  for (int i = 24; i < 50; ++i) stock->cardPile()->addCard(Card::initSuit(1, i % 13, false, i));
+  layOut(stock);
+  EXPECT_FLOAT_EQ(stock->calcXOffset(), 10.0f / 49);
+  EXPECT_FLOAT_EQ(stock->calcYOffset(), 0.1f);
+  EXPECT_NEAR(stock->cardPile()->topCard()->left(), 10, 1e-4);
 }
 
 TEST_F(PileLayout, StackedPileStillStepsDownForFaceDownCards) {
@@ -175,7 +204,7 @@ TEST_F(PileLayout, WastePileShowsTheLastCardsOverAStrip) {
       {5, 0, {0}},
   };
   for (const Case& c : cases) {
-    auto* waste = addPile<DiscardPileView>("waste", QRectF(0, 0, 200, 125), CardPileTypePlain, 25);
+    auto* waste = addPile<DiscardPileView>("waste", QRectF(0, 0, 200, 131), CardPileTypePlain, 25);
     waste->setMaxVisibleCards(c.maxVisible);
     std::vector<CardPtr> cards;
     for (int i = 0; i < c.count; ++i) {
@@ -188,10 +217,35 @@ TEST_F(PileLayout, WastePileShowsTheLastCardsOverAStrip) {
     for (int i = 0; i < first; ++i) EXPECT_EQ(cards[i]->left(), -999) << c.count << "/" << c.maxVisible;
     for (size_t k = 0; k < c.lefts.size(); ++k) {
       EXPECT_EQ(cards[first + k]->left(), c.lefts[k]) << c.count << "/" << c.maxVisible << " card " << k;
-      EXPECT_EQ(cards[first + k]->top(), -2.0f * k) << c.count << "/" << c.maxVisible << " card " << k;
+      EXPECT_EQ(cards[first + k]->top(), 6 - 2.0f * k) << c.count << "/" << c.maxVisible << " card " << k;
     }
     EXPECT_EQ(waste->calcXOffset(), 0);
     EXPECT_EQ(waste->calcYOffset(), 0);
+    delete waste;
+  }
+}
+
+TEST_F(PileLayout, WastePileTooSmallForItsCardsSqueezesTheirStepsAlike) {
+  struct Case {
+    int count, maxVisible;
+    QSizeF frame;
+    float secondLeft, topLeft, topTop;
+  } cases[] = {
+      {24, INT_MAX, {250, 130}, 170.0f / 23, 170, 0},  // 460 points of steps in 170, 46 in 5
+      {10, 3, {100, 125}, 4.0f * 20 / 44, 20, 0},       // the strip and two steps in 20 points
+      {10, 3, {124, 131}, 4, 44, 0},                    // just room enough
+  };
+  for (const Case& c : cases) {
+    auto* waste = addPile<DiscardPileView>("waste", QRectF(QPointF(0, 0), c.frame), CardPileTypePlain, 25);
+    waste->setMaxVisibleCards(c.maxVisible);
+    for (int i = 0; i < c.count; ++i) waste->cardPile()->addCard(Card::initSuit(2, i % 13, true, i));
+    layOut(waste);
+    const auto& cards = waste->cardPile()->cards();
+    const int first = c.maxVisible < c.count ? c.count - c.maxVisible - 1 : 0;
+    EXPECT_FLOAT_EQ(cards[first + 1]->left(), c.secondLeft) << c.count << "/" << c.maxVisible;
+    EXPECT_NEAR(cards.back()->left(), c.topLeft, 1e-4) << c.count << "/" << c.maxVisible;
+    EXPECT_NEAR(cards.back()->top(), c.topTop, 1e-4) << c.count << "/" << c.maxVisible;
+    EXPECT_EQ(waste->findCardAtPoint(QPointF(c.topLeft + 78, 2)), cards.back()) << c.count << "/" << c.maxVisible;
     delete waste;
   }
 }
