@@ -29,9 +29,12 @@ run: build
 
 # The configure step runs at every `make test` (it is quick once the cache
 # holds what it found), so a changed CMakeLists.txt or cmake/*.cmake always
-# takes effect, even where the build tool would not notice the change.
+# takes effect, even where the build tool would not notice the change. The
+# programs of the test build see only the Qt plugins of the packages
+# tools/setup-deps.sh names (a qt.conf beside them; see tests/CMakeLists.txt).
 configure-test: deps
-	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCARDOLINO_SANITIZE=ON
+	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCARDOLINO_SANITIZE=ON \
+		-DCARDOLINO_TEST_QT_PLUGINS=ON
 
 test: deps configure-test
 	cmake --build $(TEST_DIR) -j $(JOBS)

@@ -236,15 +236,36 @@ def window_pixels(display, window):
 # The program
 
 
-def program_environment(home, runtime, display, workdir):
-    """The environment of a start of the program: the caller's without its
-    XDG, Qt, D-Bus, sanitizer and GStreamer variables; the test's own home
-    and folders; the X server; the sanitizer options; and the GStreamer
-    plugins of the packages tools/setup-deps.sh names, no others (see
-    gstreamer_plugins.py), with a registry of the run's own in workdir."""
-    import gstreamer_plugins  # noqa: E402  (it uses this module's checks)
-    env = {k: v for k, v in os.environ.items()
-           if not k.startswith(("XDG_", "QT_", "DBUS_", "ASAN_", "LSAN_", "UBSAN_", "GST_"))}
+# The sound servers' and ALSA's variables: the caller's would lead a test to
+# the user's own sound server or card.
+SOUND_VARIABLES = ("PULSE_", "JACK_", "PIPEWIRE_", "ALSA_")
+
+
+def sound_environment(runtime):
+    """What a test's program is given in their place: a PulseAudio server
+    named in the test's own runtime folder, where none runs (named, so that
+    PulseAudio neither looks elsewhere nor starts one), and a JACK server
+    name no server has (JACK's servers are found outside the runtime
+    folder). The Qt and GStreamer audio of the program find no device, as on
+    a machine without sound."""
+    return {
+        "PULSE_SERVER": "unix:%s" % os.path.join(runtime, "pulse", "native"),
+        "JACK_DEFAULT_SERVER": "cardolino-tests",
+    }
+
+
+def program_environment(home, runtime, display, workdir, caller=None):
+    """The environment of a start of the program: the caller's (os.environ
+    unless given) without its XDG, Qt, D-Bus, sanitizer, GStreamer and sound
+    variables; the test's own home and folders; the X server; the sanitizer
+    options; no sound server (sound_environment()); and the GStreamer plugins
+    of the packages tools/setup-deps.sh names, no others (see
+    fixed_plugins.py), with a registry of the run's own in workdir. The Qt
+    plugins are fixed by the test build's qt.conf beside the program."""
+    import fixed_plugins  # noqa: E402  (it uses this module's checks)
+    caller = os.environ if caller is None else caller
+    env = {k: v for k, v in caller.items()
+           if not k.startswith(("XDG_", "QT_", "DBUS_", "ASAN_", "LSAN_", "UBSAN_", "GST_") + SOUND_VARIABLES)}
     env.update({
         "HOME": home,
         "XDG_CONFIG_HOME": os.path.join(home, ".config"),
@@ -263,7 +284,8 @@ def program_environment(home, runtime, display, workdir):
         "LSAN_OPTIONS": "suppressions=%s:print_suppressions=0" % os.path.join(HERE, "lsan.supp"),
         "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1",
     })
-    env.update(gstreamer_plugins.environment(workdir))
+    env.update(sound_environment(runtime))
+    env.update(fixed_plugins.environment(workdir))
     return env
 
 

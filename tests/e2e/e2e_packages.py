@@ -4,15 +4,17 @@ the running program use, so that a fresh machine gets them all.
 
 Used packages are the owners (dpkg -S) of
   - the files the configure step found: the *_DIR entries of the CMake cache
-    (the package configuration files in each such folder; for an include
-    folder, the header it was found by), and
+    (the package configuration file each such folder was found by, <Name>
+    Config.cmake and its version file; for an include folder, the header it
+    was found by), and
   - every file the running program maps (/proc/PID/maps), read while it
     shows its game list under Xvfb with a custom startup sound chosen, so
-    the media player and its GStreamer plugins are loaded too. GStreamer
-    finds only the plugins a fresh machine would have, those of the named
-    packages and of what these pull in (gstreamer_plugins.py): a plugin that
-    another program put on this machine, and the libraries it would load,
-    are no package of ours.
+    the media player and its GStreamer plugins are loaded too. GStreamer and
+    Qt find only the plugins a fresh machine would have, those of the named
+    packages and of what these pull in (fixed_plugins.py; Qt through the
+    test build's qt.conf beside the program): a plugin that another program
+    put on this machine, and the libraries it would load, are no package of
+    ours.
 Each must be named by the set-up script, or be pulled in by a named package
 through Depends/Pre-Depends (apt-cache depends --recurse), or be essential.
 The check fails with the names of the packages that are none of these.
@@ -34,7 +36,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import e2e_cardolino as e2e  # noqa: E402
 import e2e_startup_sound as startup  # noqa: E402
-from gstreamer_plugins import base_name, have_package_tools, named_packages, pulled_in  # noqa: E402
+from fixed_plugins import base_name, have_package_tools, named_packages, pulled_in  # noqa: E402
 
 # The header each include-folder entry of the cache is found by (CMake's
 # FindOpenGL and FindVulkan, Qt's FindXKB). A new *_INCLUDE_DIR entry must be
@@ -102,8 +104,16 @@ def configure_files(cache_path):
                           "%s=%s: add the header it is found by to INCLUDE_DIR_HEADERS" % (name, value))
                 files.append(os.path.join(value, INCLUDE_DIR_HEADERS[name]))
             elif os.path.isdir(value):
-                files.extend(os.path.join(value, entry) for entry in sorted(os.listdir(value))
-                             if os.path.isfile(os.path.join(value, entry)))
+                # Only the files find_package() looks for: other packages put
+                # files of their own in such a folder (Qt's extra image
+                # formats put theirs in Qt6Gui's), which a fresh machine lacks.
+                stem = name[:-len("_DIR")]
+                found = [os.path.join(value, entry) for entry in
+                         ("%sConfig.cmake" % stem, "%s-config.cmake" % stem.lower(),
+                          "%sConfigVersion.cmake" % stem, "%s-config-version.cmake" % stem.lower())
+                         if os.path.isfile(os.path.join(value, entry))]
+                e2e.check(found, "%s=%s: no %sConfig.cmake there" % (name, value, stem))
+                files.extend(found)
     return files
 
 

@@ -10,13 +10,15 @@ Usage: e2e_startup_sound.py <path to cardolino> [--keep]
 Exit status 0 on success, 1 on failure, 77 when Xvfb or xdotool is missing.
 
 The start itself (a fresh home folder, the settings file choosing the custom
-sound, the program under Xvfb) is shared with e2e_packages.py: see start().
+sound, the program under Xvfb, a sound server of the caller's it must never
+reach) is shared with e2e_packages.py: see Started.
 """
 
 import os
 import re
 import shutil
 import signal
+import socket
 import struct
 import subprocess
 import sys
@@ -43,9 +45,16 @@ def write_wav(path, seconds=0.2, rate=8000):
 
 class Started:
     """One start of the program with a custom startup sound chosen; stdout
-    and stderr kept apart in files of the work folder."""
+    and stderr kept apart in files of the work folder. The environment the
+    test was started in names a sound server, as a player's desktop does (a
+    listening socket of the work folder): the program must never reach it."""
 
     def __init__(self, binary, workdir, display, extra_env=None):
+        callers_server = os.path.join(workdir, "callers-pulse")
+        self._callers_server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self._callers_server.bind(callers_server)
+        self._callers_server.listen(16)
+        self._callers_server.setblocking(False)
         home = os.path.join(workdir, "home")
         runtime = os.path.join(workdir, "runtime")
         os.makedirs(os.path.join(home, ".config"), exist_ok=True)
@@ -54,7 +63,8 @@ class Started:
         write_wav(sound)
         with open(os.path.join(home, ".config", "com.vantorel.cardolino.ini"), "w") as f:
             f.write("[Preferences]\nSoundMask=%d\nStartupSnd=%s\n" % (DEFAULT_SOUND_MASK | CUSTOM_STARTUP_BIT, sound))
-        env = e2e.program_environment(home, runtime, display.name, workdir)
+        caller = dict(os.environ, PULSE_SERVER="unix:%s" % callers_server)
+        env = e2e.program_environment(home, runtime, display.name, workdir, caller)
         env.update(extra_env or {})
         self.out_path = os.path.join(workdir, "stdout.log")
         self.err_path = os.path.join(workdir, "stderr.log")
@@ -81,8 +91,18 @@ class Started:
     def wait_list_window(self):
         return e2e.wait_window(self.x, self, r"^Cardolino!$", "the game list window")
 
+    def reached_callers_server(self):
+        """Whether the program has connected to the caller's sound server
+        (a connection waits there until taken)."""
+        try:
+            self._callers_server.accept()[0].close()
+            return True
+        except BlockingIOError:
+            return False
+
     def terminate(self):
-        """SIGTERM; the program must end with status 0 and no sanitizer report."""
+        """SIGTERM; the program must end with status 0 and no sanitizer
+        report, and must not have reached the caller's sound server."""
         self.proc.send_signal(signal.SIGTERM)
         try:
             rc = self.proc.wait(e2e.EXIT_TIMEOUT)
@@ -93,11 +113,14 @@ class Started:
         self._err.close()
         e2e.check(rc == 0, "the program ended with status %d after SIGTERM" % rc)
         e2e.check(not e2e.SANITIZER_ERRORS.search(self.output()), "the sanitizers reported errors")
+        e2e.check(not self.reached_callers_server(), "the program reached the sound server of the test's caller")
+        self._callers_server.close()
 
     def kill(self):
         if self.alive():
             self.proc.kill()
             self.proc.wait()
+        self._callers_server.close()
 
 
 def run_in_display(body, keep):

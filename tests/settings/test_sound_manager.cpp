@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDataStream>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <functional>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "platform/Bundle.h"
 #include "platform/Wait.h"
@@ -230,6 +236,66 @@ TEST_F(SoundManagerTest, WaitingPlayersEndAtRealTimeScale) {
   s.playAutoplaySound();
   EXPECT_EQ(s.playLogForTesting(), (QStringList{"Shuffle", "Restart", "Autoplay"}));
   EXPECT_LT(s.waitStepsForTesting(), 200);
+}
+
+// A listening socket standing for the user's own PulseAudio server.
+class CallersSoundServer {
+ public:
+  explicit CallersSoundServer(const QString& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = path.toLocal8Bit();
+    if (name.size() >= static_cast<qsizetype>(sizeof address.sun_path)) return;
+    qstrcpy(address.sun_path, name.constData());
+    fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    if (fd_ >= 0 && (bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd_, 16) != 0)) {
+      close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~CallersSoundServer() {
+    if (fd_ >= 0) close(fd_);
+  }
+  bool listening() const { return fd_ >= 0; }
+  // Whether a client has connected (a connection waits here until taken).
+  bool reached() {
+    const int client = accept(fd_, nullptr, nullptr);
+    if (client < 0) return false;
+    close(client);
+    return true;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// A player's desktop names its sound server in the environment `make test`
+// starts in. The sounds of a test, Qt's audio devices and the media player
+// of the custom startup sound alike, never reach it: a test process that
+// plays them is started with such a server named, and nothing connects.
+TEST_F(SoundManagerTest, TheCallersSoundServerIsNeverReached) {
+  const QString socketPath = testenv::homeFolder() + "/callers-pulse";
+  CallersSoundServer server(socketPath);
+  ASSERT_TRUE(server.listening());
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("PULSE_SERVER"), "unix:" + socketPath);
+  QProcess test;
+  test.setProcessEnvironment(environment);
+  test.setProcessChannelMode(QProcess::MergedChannels);
+  test.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SoundManagerTest.StartupSoundChoice")});
+  ASSERT_TRUE(test.waitForStarted());
+  bool reached = false;
+  const QDeadlineTimer deadline(120000);
+  while (!reached && !test.waitForFinished(100) && !deadline.hasExpired()) reached = server.reached();
+  reached = reached || server.reached();
+  if (test.state() != QProcess::NotRunning) {
+    test.kill();
+    test.waitForFinished();
+  }
+  const std::string output = test.readAll().toStdString();
+  EXPECT_FALSE(reached) << output;
+  EXPECT_EQ(test.exitStatus(), QProcess::NormalExit) << output;
+  EXPECT_EQ(test.exitCode(), 0) << output;
 }
 
 }  // namespace
