@@ -201,12 +201,20 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
   virtual bool hasSavedGame();
   virtual void saveGame();
   // Rebuilds the table and the undo history from the saved game into empty
-  // piles; redealPile must hold the game's decks in deck order.
+  // piles. The game's decks are made in redealPile (an empty one) once the
+  // standard table has been read and readBeforeDecks has read what decides
+  // them.
   virtual bool restoreGame();
   virtual void deleteSavedGame();
   // The game's extra state (its extra piles numbered from `tag` on); the
   // base writes nothing.
   virtual void customSaveGame(SaveWriter& file, int tag);
+  // What a game must know of its saved game before its decks are made (the
+  // saved options that decide which decks they are), read ahead from the
+  // start of its own block; customRestoreGame then reads the whole block
+  // again. The decks made afterwards must hold as many cards as those made
+  // before. The base reads nothing.
+  virtual bool readBeforeDecks(SaveReader& file);
   // Reads back exactly what customSaveGame wrote; the base reads nothing.
   virtual bool customRestoreGame(SaveReader& file);
 
@@ -352,10 +360,23 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
   void placeDroppedPile(CardPile* pile, CardPileView* target);
   // Turns a face-down top card up and records the turn.
   virtual void autoFlip(CardPileView* view);
-  // The click-move frame: one card from `from` to `to`, flown, sounded (the
-  // autoplay sound with autoPlay), counted, recorded, autoFlip of the source
-  // (not the waste), hint, win test.
+  // The click-move frame: one card from `from` to `to` (placeMovedCard),
+  // autoFlip of the source (not the waste), hint, win test.
   virtual void moveCard(const CardPtr& card, CardPileView* from, CardPileView* to, bool autoPlay);
+  // The move of the click-move frame, for a game with its own steps after
+  // it: the card onto `to` and off `from`, flown (at the autoplay speed with
+  // autoPlay), the autoplay sound when it goes onto a foundation, one
+  // counted move and one undo entry.
+  void placeMovedCard(const CardPtr& card, CardPileView* from, CardPileView* to, bool autoPlay);
+  // The foundation a double click sends the card to: the first that takes it
+  // by the standard rule (foundationTest's), or nullptr. Games whose
+  // foundations start from another rank answer by their own rule.
+  virtual CardPileView* foundationFor(const CardPtr& card) const;
+  // The standard autoplay scan: the face-up top card of each of the piles in
+  // turn goes to doubleClickedCard when foundationFor finds it a foundation.
+  // That move ends in the win test, which comes back to autoplay, so the
+  // moves go on until none is left.
+  void autoplayFrom(const std::vector<CardPileView*>& piles);
   // The undo of a game's special entry, selected by prepareForUndo: answers
   // true when it undid the entry itself (the base: none).
   virtual bool undoSpecialEntry();

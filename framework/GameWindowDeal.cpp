@@ -63,7 +63,6 @@ void GameWindowController::windowDidLoad() {
 
   bool restored = false;
   if (hasSavedGame()) {
-    addDecks(*redealPile);
     if (restoreGame()) {
       restored = true;
       if (undoButton) undoButton->setEnabled(undoList->canUndo());

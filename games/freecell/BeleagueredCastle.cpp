@@ -1,5 +1,6 @@
 #include "games/freecell/BeleagueredCastle.h"
 
+#include "games/shared/GameRules.h"
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
@@ -15,18 +16,13 @@ GameWindowController* BeleagueredCastle::initFrom(GameHost* host) {
   gameName = QStringLiteral("Beleaguered Castle");
   winningScore = 52;
   COUNTS_FOR_CONFIRM = 5;
-  numDecks = 1;
+  dealOneDeckOut();
   return initWithWindowLayout(QStringLiteral("BeleagueredCastle"));
 }
 
 void BeleagueredCastle::allocateMemory() {
   FortyThieves::allocateMemory();
-  const bool large = Card::getCardSize() != CardSizeSmall;
-  for (CardPileView* view : tableau) view->setOffsetX(large ? 18 : 12, 0);
-  if (stockPile) {
-    stockPile->setPileType(CardPileTypePlain);
-    stockPile->setMaxVisibleCards(0);
-  }
+  for (CardPileView* view : tableau) view->setOffsetX(sidewaysFanStep(), 0);
 }
 
 void BeleagueredCastle::dealCards(bool animate) {

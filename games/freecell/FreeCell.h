@@ -95,15 +95,16 @@ class FreeCell : public GameWindowController {
   int emptyColumnLimit(int cells, int columns) const;
   int emptyFreeCells() const;
   int emptyColumns() const;
-  // The foundation a double click sends the card to, or nullptr.
-  CardPileView* foundationFor(const CardPtr& card) const;
 
  protected:
   // Set by each game's initFrom.
   bool buildInSuit = false;           // else down in alternating colours
   bool emptyColumnsLengthenRuns = true;
   bool kingsOnlyToEmptyColumns = false;
-  int freeCellShuffleLimit = 1000000;  // 0: always the 64-bit generator
+  // The highest deal number the 32-bit generator shuffles.
+  int freeCellShuffleLimit = 1000000;
+  // A limit below every deal number: always the 64-bit generator.
+  static constexpr int kAlways64BitGenerator = 0;
 
   // The cards of one deck.
   static constexpr int kDeckSize = 52;
@@ -111,7 +112,4 @@ class FreeCell : public GameWindowController {
   // given out, each round ended by a nullptr.
   std::vector<CardPileView*> columnPasses(int passes) const;
   bool isFreeCell(const CardPileView* view) const;
-  // One card from `from` to `to` by a click: moved, flown at the autoplay
-  // speed, sounded when it goes to a foundation, counted and recorded.
-  void clickMove(const CardPtr& card, CardPileView* from, CardPileView* to);
 };

@@ -5,22 +5,20 @@
 #include <QLabel>
 #include <algorithm>
 
+#include "framework/GameWindowParts.h"
 #include "framework/SavedGameFile.h"
 #include "games/shared/GameRules.h"
 #include "games/shared/ReserveBlock.h"
 #include "games/shared/StockWaste.h"
 #include "platform/Strings.h"
 #include "settings/IniStore.h"
-#include "settings/Preferences.h"
-#include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 
+using gamewindow::prefs;
+using gamewindow::sounds;
 using platform::L;
 
 namespace {
-
-Preferences* prefs() { return Preferences::sharedPreferences(); }
-SoundManager* sounds() { return SoundManager::sharedManager(); }
 
 // The reserve holds 13 cards at the deal and never gains any.
 constexpr int kReserveSize = 13;
@@ -330,14 +328,7 @@ void Canfield::doubleClickedCard(const CardPtr& card, CardPileView* in) {
   BusyScope busy(this);
   if (superiorButton) superiorButton->setEnabled(false);
   if (CardPileView* home = foundationFor(card)) {
-    home->cardPile()->addCard(card);
-    in->cardPile()->removeCard(card);
-    in->update();
-    animateCard(card, in, home, true);
-    home->update();
-    sounds()->playAutoplaySound();
-    moveCount = saturatedCount(moveCount, 1);
-    undoList->addUndoCard(in, home, card);
+    placeMovedCard(card, in, home, true);
     if (in != discardPile) autoFlip(in);
   }
   if (!superiorRules) checkForEmptyTableauSpaces();

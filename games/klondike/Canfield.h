@@ -99,7 +99,7 @@ class Canfield : public GameWindowController {
   bool undoSpecialEntry() override;
 
   // The foundation a card would go to on a double click, or nullptr.
-  CardPileView* foundationFor(const CardPtr& card) const;
+  CardPileView* foundationFor(const CardPtr& card) const override;
   bool isFoundation(const CardPileView* view) const;
 
  private:

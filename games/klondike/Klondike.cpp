@@ -4,19 +4,18 @@
 #include <QLabel>
 #include <algorithm>
 
+#include "framework/GameWindowParts.h"
 #include "framework/SavedGameFile.h"
 #include "games/shared/GameRules.h"
 #include "games/shared/StockWaste.h"
 #include "platform/Strings.h"
 #include "settings/IniStore.h"
-#include "settings/Preferences.h"
-#include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 
-namespace {
+using gamewindow::prefs;
+using gamewindow::sounds;
 
-Preferences* prefs() { return Preferences::sharedPreferences(); }
-SoundManager* sounds() { return SoundManager::sharedManager(); }
+namespace {
 
 // The stock's fan while a deal is made.
 constexpr float kDealingStockX = 0.25f;
@@ -203,19 +202,6 @@ void Klondike::tableauTest(CardPile* pile, CardPileView* dest) {
 // ---------------------------------------------------------------------------
 // Double clicks and automatic moves
 
-CardPileView* Klondike::foundationFor(const CardPtr& card) const {
-  if (!card) return nullptr;
-  for (CardPileView* view : foundation) {
-    CardPtr top = view->cardPile()->topCard();
-    if (card->value() == CardValueAce) {
-      if (!top) return view;
-    } else if (top && top->suit() == card->suit() && top->value() == card->value() - 1) {
-      return view;
-    }
-  }
-  return nullptr;
-}
-
 void Klondike::doubleClickedCard(const CardPtr& card, CardPileView* in) {
   if (isWon || !in) return;
   BusyScope busy(this);
@@ -237,22 +223,10 @@ void Klondike::doubleClickedCard(const CardPtr& card, CardPileView* in) {
 void Klondike::autoplay() {
   if (!autoPlay) return;
   BusyScope busy(this);
-  // Every foundation the card fits is offered it; once it has gone up it is
-  // no longer its pile's top card and the later offers change nothing.
-  auto offer = [this](const CardPtr& card, CardPileView* from) {
-    if (card->value() == CardValueAce) doubleClickedCard(card, from);
-    for (CardPileView* home : foundation) {
-      CardPtr top = home->cardPile()->topCard();
-      if (top && top->suit() == card->suit() && top->value() == card->value() - 1) doubleClickedCard(card, from);
-    }
-  };
-  if (discardPile) {
-    if (CardPtr card = discardPile->cardPile()->topCard()) offer(card, discardPile);
-  }
-  for (CardPileView* column : tableau) {
-    CardPtr card = column->cardPile()->topCard();
-    if (card && card->faceUp()) offer(card, column);
-  }
+  // The waste's top card, then each column's.
+  std::vector<CardPileView*> piles{discardPile};
+  piles.insert(piles.end(), tableau.begin(), tableau.end());
+  autoplayFrom(piles);
   setHintText();
 }
 

@@ -75,19 +75,6 @@ void Yukon::tableauTest(CardPile* pile, CardPileView* dest) {
   if (legal) dragView->setTargetView(dest);
 }
 
-CardPileView* Yukon::foundationFor(const CardPtr& card) const {
-  if (!card) return nullptr;
-  for (CardPileView* view : foundation) {
-    CardPtr top = view->cardPile()->topCard();
-    if (card->value() == CardValueAce) {
-      if (!top) return view;
-    } else if (top && top->suit() == card->suit() && top->value() + 1 == card->value()) {
-      return view;
-    }
-  }
-  return nullptr;
-}
-
 void Yukon::doubleClickedCard(const CardPtr& card, CardPileView* in) {
   if (isWon || !card || !in || in->cardPile()->cardCount() == 0 || in->cardPile()->topCard() != card) return;
   BusyScope busy(this);
@@ -103,20 +90,7 @@ void Yukon::doubleClickedCard(const CardPtr& card, CardPileView* in) {
 void Yukon::autoplay() {
   if (!autoPlay) return;
   BusyScope busy(this);
-  for (CardPileView* pile : tableau) {
-    CardPtr card = pile->cardPile()->topCard();
-    if (!card || !card->faceUp()) continue;
-    if (card->value() == CardValueAce) {
-      doubleClickedCard(card, pile);
-      continue;
-    }
-    // Every foundation the card fits is offered it; once it has gone up,
-    // it is no longer the pile's top card and the later offers are refused.
-    for (CardPileView* home : foundation) {
-      CardPtr top = home->cardPile()->topCard();
-      if (top && top->suit() == card->suit() && top->value() + 1 == card->value()) doubleClickedCard(card, pile);
-    }
-  }
+  autoplayFrom(tableau);
 }
 
 bool Yukon::autoplayAfterWinTest() {

@@ -50,9 +50,6 @@ class Yukon : public GameWindowController {
   // No autoplay after a move while the last drag started on a foundation.
   bool autoplayAfterWinTest() override;
 
-  // The foundation a double click would send the card to, or nullptr.
-  CardPileView* foundationFor(const CardPtr& card) const;
-
  protected:
   // One row after another, row r giving pile r a face-up card and every
   // pile to its right a face-down one.

@@ -148,20 +148,4 @@ int AcesUp::scoreCount() { return pyramidfamily::discardCount(*this); }
 
 std::vector<CardPileView*> AcesUp::winAnimationPiles() { return pyramidfamily::discardPileAlone(*this); }
 
-bool AcesUp::undoSpecialEntry() {
-  if (!stockPile || undoList->sourceView() != stockPile) return false;
-  for (int i = 0; i < numT; ++i) {
-    if (i > 0) {
-      if (!undoList->canUndo()) break;
-      undoList->prepareForUndo();
-      if (undoList->sourceView() != stockPile) break;
-    }
-    UndoPileView* target = undoList->targetView();
-    undoList->undo();
-    if (CardPtr top = stockPile->cardPile()->topCard()) top->setFaceUp(false);
-    stockPile->display();
-    if (target) target->display();
-    undoList->finishUndo();
-  }
-  return true;
-}
+bool AcesUp::undoSpecialEntry() { return stockwaste::undoDealToPiles(*this); }

@@ -3,17 +3,14 @@
 #include <QKeyEvent>
 
 #include "cards/CardUndo.h"
+#include "framework/GameWindowParts.h"
 #include "games/pyramid/PyramidBlock.h"
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 #include "views/PyramidPileView.h"
 
-namespace {
-
-SoundManager* sounds() { return SoundManager::sharedManager(); }
-
-}  // namespace
+using gamewindow::sounds;
 
 GameWindowController* Giza::initFrom(GameHost* host) {
   pyramid::registerLayoutClass();

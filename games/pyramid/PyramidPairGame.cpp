@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cards/CardUndo.h"
+#include "framework/GameWindowParts.h"
 #include "games/pyramid/PyramidBlock.h"
 #include "games/pyramid/PyramidFamily.h"
 #include "settings/Preferences.h"
@@ -12,11 +13,7 @@
 #include "views/PyramidPileView.h"
 #include "views/ViewGeometry.h"
 
-namespace {
-
-SoundManager* sounds() { return SoundManager::sharedManager(); }
-
-}  // namespace
+using gamewindow::sounds;
 
 void PyramidPairGame::windowDidLoad() {
   pyramidPile = outlet<PyramidPileView>("pyramidPile");

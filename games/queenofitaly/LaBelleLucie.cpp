@@ -4,20 +4,17 @@
 #include <algorithm>
 #include <climits>
 
+#include "framework/GameWindowParts.h"
 #include "framework/SavedGameFile.h"
-#include "games/queenofitaly/QueenofItalyFamily.h"
 #include "games/shared/GameRules.h"
 #include "platform/Strings.h"
-#include "settings/Preferences.h"
-#include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 
+using gamewindow::prefs;
+using gamewindow::sounds;
 using platform::L;
 
 namespace {
-
-Preferences* prefs() { return Preferences::sharedPreferences(); }
-SoundManager* sounds() { return SoundManager::sharedManager(); }
 
 constexpr int kFans = 18;
 constexpr int kRounds = 3;
@@ -47,9 +44,8 @@ void LaBelleLucie::windowDidLoad() {
 
 void LaBelleLucie::allocateMemory() {
   GameWindowController::allocateMemory();
-  const float step = Card::getCardSize() != CardSizeSmall ? 18 : 12;
   for (CardPileView* view : tableau) {
-    view->setOffsetX(step, 0);
+    view->setOffsetX(sidewaysFanStep(), 0);
     // No move fills an emptied fan, so it shows no space to drop on.
     view->setShowSpace(false);
   }
@@ -100,19 +96,11 @@ int LaBelleLucie::delegateCapabilities() const {
          CardPileDelegateDoubleClickedCard | CardPileDelegateOptionClickedCard;
 }
 
-CardPileView* LaBelleLucie::foundationFor(const Card& card) const {
-  for (CardPileView* view : foundation) {
-    CardPtr top = view->cardPile()->topCard();
-    if (card.value() == CardValueAce ? !top : (top && rules::upInSuit(card, *top))) return view;
-  }
-  return nullptr;
-}
-
 void LaBelleLucie::doubleClickedCard(const CardPtr& card, CardPileView* in) {
   if (isWon || !card || !in || in->cardPile()->cardCount() == 0 || card != in->cardPile()->topCard()) return;
   // The click-move frame: flown at the autoplay speed, sounded, counted,
   // recorded, then the win test (every card here lies face up).
-  if (CardPileView* home = foundationFor(*card))
+  if (CardPileView* home = foundationFor(card))
     moveCard(card, in, home, true);
   else
     checkForWin();
@@ -134,14 +122,8 @@ void LaBelleLucie::clickedCard(const CardPtr& card, CardPileView* in) {
     }
   }
   if (!fan) return;
-  in->cardPile()->dealTopCard();
-  fan->cardPile()->addCard(card);
-  undoList->addUndoCard(in, fan, card);
-  in->update();
-  animateCard(card, in, fan, false);
-  fan->update();
+  placeMovedCard(card, in, fan, false);
   sounds()->playCardDownSound();
-  moveCount += 1;
   checkForWin();
 }
 
@@ -175,18 +157,7 @@ void LaBelleLucie::tableauTest(CardPile* pile, CardPileView* dest) {
 void LaBelleLucie::autoplay() {
   if (!autoPlay) return;
   BusyScope busy(this);
-  for (CardPileView* fan : tableau) {
-    CardPtr card = fan->cardPile()->topCard();
-    if (!card || !card->faceUp()) continue;
-    if (card->value() == CardValueAce) {
-      doubleClickedCard(card, fan);
-      continue;
-    }
-    for (CardPileView* home : foundation) {
-      CardPtr top = home->cardPile()->topCard();
-      if (top && rules::upInSuit(*card, *top)) doubleClickedCard(card, fan);
-    }
-  }
+  autoplayFrom(tableau);
 }
 
 void LaBelleLucie::animateCard(const CardPtr& card, CardPileView* from, CardPileView* to, bool autoPlay) {
@@ -268,5 +239,5 @@ void LaBelleLucie::customSaveGame(SaveWriter& file, int tag) {
 bool LaBelleLucie::customRestoreGame(SaveReader& file) {
   if (!reshuffles.restore(file) || !file.readFlag(haveDrawn)) return false;
   // Every card of this game lies face up.
-  return family::allCards(tableau, true) && family::allCards(foundation, true);
+  return savedtable::allCards(tableau, true) && savedtable::allCards(foundation, true);
 }

@@ -18,7 +18,7 @@
 // out of sight, while it is dealt. The saved game's own block:
 // "%d\n" shuffles used (0 to 2), "%d\n" the draw used (0/1); read strictly.
 #include "framework/GameWindowController.h"
-#include "games/queenofitaly/QueenofItalyFamilyReshuffles.h"
+#include "games/queenofitaly/LimitedReshuffles.h"
 
 class QLabel;
 
@@ -69,6 +69,4 @@ class LaBelleLucie : public GameWindowController {
 
  private:
   bool isFan(const CardPileView* view) const;
-  // The foundation a card goes to by a double click, or nullptr.
-  CardPileView* foundationFor(const Card& card) const;
 };

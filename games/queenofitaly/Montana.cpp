@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <climits>
 
+#include "framework/GameWindowParts.h"
 #include "framework/SavedGameFile.h"
-#include "games/queenofitaly/QueenofItalyFamily.h"
-#include "settings/Preferences.h"
-#include "settings/SoundManager.h"
+#include "games/shared/GameRules.h"
 #include "views/CardPileView.h"
 
-namespace {
+using gamewindow::prefs;
+using gamewindow::sounds;
 
-Preferences* prefs() { return Preferences::sharedPreferences(); }
-SoundManager* sounds() { return SoundManager::sharedManager(); }
+namespace {
 
 constexpr int kTwo = 1;
 
@@ -157,14 +156,8 @@ void Montana::clickedCard(const CardPtr& card, CardPileView* in) {
 }
 
 void Montana::moveBetweenCells(const CardPtr& card, CardPileView* from, CardPileView* to) {
-  to->cardPile()->addCard(card);
-  from->cardPile()->removeCard(card);
-  from->update();
-  animateCard(card, from, to, false);
-  to->update();
+  placeMovedCard(card, from, to, false);
   sounds()->playCardDownSound();
-  undoList->addUndoCard(from, to, card);
-  moveCount += 1;
 }
 
 void Montana::checkForMove(const CardPtr& card, CardPileView* in) {
@@ -308,7 +301,6 @@ void Montana::customSaveGame(SaveWriter& file, int tag) {
 bool Montana::customRestoreGame(SaveReader& file) {
   if (!reshuffles.restore(file)) return false;
   // A cell holds one card at most, and every card lies face up.
-  for (CardPileView* view : tableau)
-    if (view->cardPile()->cardCount() > 1) return false;
-  return family::allCards(tableau, true) && family::allCards({stockPile}, true);
+  return savedtable::noneHoldsMore(tableau, 1) && savedtable::allCards(tableau, true) &&
+         savedtable::allCards({stockPile}, true);
 }

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <climits>
 
+#include "framework/GameWindowParts.h"
 #include "framework/SavedGameFile.h"
-#include "games/queenofitaly/QueenofItalyFamily.h"
-#include "settings/SoundManager.h"
+#include "games/shared/GameRules.h"
 #include "views/CardPileView.h"
 
-namespace {
+using gamewindow::sounds;
 
-SoundManager* sounds() { return SoundManager::sharedManager(); }
+namespace {
 
 constexpr int kPlayPiles = 4;
 
@@ -50,10 +50,7 @@ void Nestor::allocateMemory() {
     view->setPileType(CardPileTypeTableau);
     view->setOffsetX(0, 0);
   }
-  if (discardPile) {
-    const bool large = Card::getCardSize() != CardSizeSmall;
-    discardPile->setOffsetX(large ? 18 : 12, 0);
-  }
+  if (discardPile) discardPile->setOffsetX(sidewaysFanStep(), 0);
 }
 
 bool Nestor::isPairPile(const CardPileView* view) const {
@@ -259,7 +256,8 @@ bool Nestor::customRestoreGame(SaveReader& file) {
     view->update();
   }
   // Once dealt, every card lies face up.
-  return family::allCards(tableau, true) && family::allCards(playpile, true) && family::allCards({discardPile}, true);
+  return savedtable::allCards(tableau, true) && savedtable::allCards(playpile, true) &&
+         savedtable::allCards({discardPile}, true);
 }
 
 CardPileView* Nestor::viewWithTag(int tag) {

@@ -3,19 +3,17 @@
 #include <QLabel>
 #include <algorithm>
 
+#include "framework/GameWindowParts.h"
 #include "framework/SavedGameFile.h"
-#include "games/queenofitaly/QueenofItalyFamily.h"
 #include "games/shared/GameRules.h"
 #include "games/shared/ReserveBlock.h"
 #include "games/shared/StockWaste.h"
-#include "settings/Preferences.h"
-#include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 
-namespace {
+using gamewindow::prefs;
+using gamewindow::sounds;
 
-Preferences* prefs() { return Preferences::sharedPreferences(); }
-SoundManager* sounds() { return SoundManager::sharedManager(); }
+namespace {
 
 constexpr int kFirstTableauCards = 4;
 
@@ -40,7 +38,7 @@ void QueenofItaly::windowDidLoad() {
 
 void QueenofItaly::allocateMemory() {
   GameWindowController::allocateMemory();
-  const float step = Card::getCardSize() != CardSizeSmall ? 18 : 12;
+  const float step = sidewaysFanStep();
   for (CardPileView* view : foundation) view->setShowGlyph(false);
   if (reservePile) {
     // The reserve only gives: as a plain pile it is never a drop target.
@@ -213,10 +211,11 @@ bool QueenofItaly::fitsFoundation(const Card& card, const CardPile& home) const 
   return home.cardCount() < kFoundationSize && card.suit() == top->suit() && card.isOneLargerThan(top.get(), true);
 }
 
-CardPileView* QueenofItaly::foundationFor(const Card& card) const {
+CardPileView* QueenofItaly::foundationFor(const CardPtr& card) const {
+  if (!card) return nullptr;
   for (CardPileView* view : foundation) {
     const CardPile* home = view->cardPile();
-    if (card.value() == baseValue ? home->cardCount() == 0 : home->cardCount() > 0 && fitsFoundation(card, *home))
+    if (card->value() == baseValue ? home->cardCount() == 0 : home->cardCount() > 0 && fitsFoundation(*card, *home))
       return view;
   }
   return nullptr;
@@ -227,7 +226,7 @@ void QueenofItaly::doubleClickedCard(const CardPtr& card, CardPileView* in) {
   if (card != in->cardPile()->topCard()) return;
   // The click-move frame: flown at the autoplay speed, sounded, counted,
   // recorded, then the win test (every card here lies face up).
-  if (CardPileView* home = foundationFor(*card))
+  if (CardPileView* home = foundationFor(card))
     moveCard(card, in, home, true);
   else
     checkForWin();
@@ -260,24 +259,11 @@ void QueenofItaly::foundationTest(CardPile* pile, CardPileView* dest) {
 void QueenofItaly::autoplay() {
   if (!autoPlay || !foundationSelected || isWon) return;
   BusyScope busy(this);
-  // A card of the base rank goes once; any other card is offered to every
-  // foundation it fits (once it has gone, the later offers find it gone).
-  auto offer = [this](CardPileView* view) {
-    if (!view) return;
-    CardPtr card = view->cardPile()->topCard();
-    if (!card || !card->faceUp()) return;
-    if (card->value() == baseValue) {
-      doubleClickedCard(card, view);
-      return;
-    }
-    for (CardPileView* home : foundation) {
-      const CardPile* pile = home->cardPile();
-      if (pile->cardCount() > 0 && fitsFoundation(*card, *pile)) doubleClickedCard(card, view);
-    }
-  };
-  offer(reservePile);
-  for (CardPileView* view : tableau) offer(view);
-  offer(discardPile);
+  // The reserve, the tableau, then the waste.
+  std::vector<CardPileView*> piles{reservePile};
+  piles.insert(piles.end(), tableau.begin(), tableau.end());
+  piles.push_back(discardPile);
+  autoplayFrom(piles);
   setHintText();
 }
 
@@ -321,8 +307,8 @@ bool QueenofItaly::customRestoreGame(SaveReader& file) {
   if (!reserveblock::read(file, reservePile, *redealPile, kReserveSize)) return false;
   // The stock's cards lie face down, every other card face up; before the
   // base is chosen the foundations are empty; none holds more than 13.
-  if (!family::allCards({stockPile}, false) || !family::allCards(tableau, true) ||
-      !family::allCards(foundation, true) || !family::allCards({reservePile, discardPile}, true))
+  if (!savedtable::allCards({stockPile}, false) || !savedtable::allCards(tableau, true) ||
+      !savedtable::allCards(foundation, true) || !savedtable::allCards({reservePile, discardPile}, true))
     return false;
   for (CardPileView* view : foundation) {
     const int n = view->cardPile()->cardCount();

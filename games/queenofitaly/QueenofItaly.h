@@ -69,8 +69,9 @@ class QueenofItaly : public GameWindowController {
   void autoplay() override;
   void undoMove(QObject* sender) override;
 
-  // The foundation a card goes to by a double click, or nullptr.
-  CardPileView* foundationFor(const Card& card) const;
+  // The foundation a card goes to by a double click: a card of the base
+  // rank to the first empty one, any other to the first it fits; or nullptr.
+  CardPileView* foundationFor(const CardPtr& card) const override;
 
   // ---- Saved game ----
   void customSaveGame(SaveWriter& file, int tag) override;

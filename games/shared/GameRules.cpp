@@ -18,11 +18,6 @@ bool downAnySuit(const Card& card, const Card& top) { return card.value() + 1 ==
 
 bool upInSuit(const Card& card, const Card& top) { return card.suit() == top.suit() && card.value() == top.value() + 1; }
 
-bool takesOnFoundation(const CardPile& foundation, const Card& card) {
-  CardPtr top = foundation.topCard();
-  return top ? upInSuit(card, *top) : card.value() == CardValueAce;
-}
-
 bool isRun(const CardPile& pile, int from, Fits fits) {
   const int count = pile.cardCount();
   if (from < 0 || from >= count) return false;
@@ -37,11 +32,42 @@ void markIfLegal(GameWindowController& game, CardPileView* dest, bool legal) {
   if (legal && dest && game.dragView && dest != game.dragView) game.dragView->setTargetView(dest);
 }
 
-CardPileView* foundationFor(const std::vector<CardPileView*>& foundations, const Card& card) {
-  for (CardPileView* view : foundations)
-    if (rules::takesOnFoundation(*view->cardPile(), card)) return view;
-  return nullptr;
+float sidewaysFanStep() { return Card::getCardSize() != CardSizeSmall ? 18 : 12; }
+
+void hideDeckHolder(CardPileView* stock) {
+  if (stock) stock->setMaxVisibleCards(0);
 }
+
+namespace savedtable {
+
+bool allCards(const std::vector<CardPileView*>& views, bool faceUp) {
+  for (const CardPileView* view : views) {
+    if (!view) continue;
+    for (const CardPtr& card : view->cardPile()->cards())
+      if (card->faceUp() != faceUp) return false;
+  }
+  return true;
+}
+
+bool noneHoldsMore(const std::vector<CardPileView*>& views, int limit) {
+  for (const CardPileView* view : views)
+    if (view && view->cardPile()->cardCount() > limit) return false;
+  return true;
+}
+
+bool builtUpFromAces(const std::vector<CardPileView*>& views) {
+  for (const CardPileView* view : views) {
+    if (!view) continue;
+    const CardPile* pile = view->cardPile();
+    for (int i = 0; i < pile->cardCount(); ++i) {
+      const Card& card = *pile->cardAtIndex(i);
+      if (i == 0 ? card.value() != CardValueAce : !rules::upInSuit(card, *pile->cardAtIndex(i - 1))) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace savedtable
 
 namespace {
 
