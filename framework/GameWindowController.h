@@ -54,6 +54,8 @@
 
 class BackgroundView;
 class CardPileView;
+class Preferences;
+class SoundManager;
 class QAbstractButton;
 class QAction;
 class QCloseEvent;
@@ -458,6 +460,9 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
 
   // The settings file path of the host ("" without a host).
   const char* iniFile() const;
+  // The settings and the sounds of the program, for every game.
+  static Preferences* prefs();
+  static SoundManager* sounds();
 
   // Opens the help book's page in the in-program help viewer; registered by
   // the application (without one, help opens in the web browser).

@@ -25,9 +25,6 @@
 
 using platform::L;
 
-using gamewindow::prefs;
-using gamewindow::sounds;
-
 // ---------------------------------------------------------------------------
 // Window set-up and the deal
 

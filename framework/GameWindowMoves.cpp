@@ -25,9 +25,6 @@
 
 using platform::L;
 
-using gamewindow::prefs;
-using gamewindow::sounds;
-
 namespace {
 
 // The standard foundation: an Ace on an empty pile, else the next card of the

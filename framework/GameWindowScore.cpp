@@ -27,9 +27,6 @@
 
 using platform::L;
 
-using gamewindow::prefs;
-using gamewindow::sounds;
-
 namespace {
 
 GameWindowController::HelpViewer& helpViewer() {

@@ -3,13 +3,11 @@
 #include <QAbstractButton>
 #include <QDockWidget>
 
-#include "framework/GameWindowParts.h"
 #include "games/shared/GameRules.h"
 #include "games/shared/StockWaste.h"
 #include "platform/Strings.h"
+#include "settings/SoundManager.h"
 #include "views/CardPileView.h"
-
-using gamewindow::sounds;
 
 namespace {
 

@@ -5,12 +5,10 @@
 #include <map>
 
 #include "cards/DeckGenerators.h"
-#include "framework/GameWindowParts.h"
 #include "games/shared/GameRules.h"
+#include "settings/Preferences.h"
+#include "settings/SoundManager.h"
 #include "views/CardPileView.h"
-
-using gamewindow::prefs;
-using gamewindow::sounds;
 
 namespace {
 

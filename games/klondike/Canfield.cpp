@@ -5,17 +5,16 @@
 #include <QLabel>
 #include <algorithm>
 
-#include "framework/GameWindowParts.h"
 #include "framework/SavedGameFile.h"
 #include "games/shared/GameRules.h"
 #include "games/shared/ReserveBlock.h"
 #include "games/shared/StockWaste.h"
 #include "platform/Strings.h"
 #include "settings/IniStore.h"
+#include "settings/Preferences.h"
+#include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 
-using gamewindow::prefs;
-using gamewindow::sounds;
 using platform::L;
 
 namespace {

@@ -11,9 +11,6 @@
 
 namespace {
 
-Preferences* prefs() { return Preferences::sharedPreferences(); }
-SoundManager* sounds() { return SoundManager::sharedManager(); }
-
 // Aces rank high.
 int rankOf(const Card& card) { return card.value() == CardValueAce ? CardValueKing + 1 : card.value(); }
 

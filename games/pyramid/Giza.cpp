@@ -3,14 +3,11 @@
 #include <QKeyEvent>
 
 #include "cards/CardUndo.h"
-#include "framework/GameWindowParts.h"
 #include "games/pyramid/PyramidBlock.h"
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 #include "views/PyramidPileView.h"
-
-using gamewindow::sounds;
 
 GameWindowController* Giza::initFrom(GameHost* host) {
   pyramid::registerLayoutClass();

@@ -9,13 +9,6 @@
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 
-namespace {
-
-Preferences* prefs() { return Preferences::sharedPreferences(); }
-SoundManager* sounds() { return SoundManager::sharedManager(); }
-
-}  // namespace
-
 void GolfGame::windowDidLoad() {
   stockField = outlet<QLabel>("stockField");
   GameWindowController::windowDidLoad();

@@ -17,9 +17,6 @@ using platform::L;
 
 namespace {
 
-Preferences* prefs() { return Preferences::sharedPreferences(); }
-SoundManager* sounds() { return SoundManager::sharedManager(); }
-
 // A pile block of the game's own, read strictly: its tag, then at most
 // `limit` cards, each face up.
 bool readFaceUpPile(SaveReader& file, CardPileView* view, const CardPile& redealPile, int limit) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "cards/CardUndo.h"
-#include "framework/GameWindowParts.h"
 #include "games/pyramid/PyramidBlock.h"
 #include "games/pyramid/PyramidFamily.h"
 #include "settings/Preferences.h"
@@ -12,8 +11,6 @@
 #include "views/CardPileView.h"
 #include "views/PyramidPileView.h"
 #include "views/ViewGeometry.h"
-
-using gamewindow::sounds;
 
 void PyramidPairGame::windowDidLoad() {
   pyramidPile = outlet<PyramidPileView>("pyramidPile");

@@ -4,14 +4,13 @@
 #include <algorithm>
 #include <climits>
 
-#include "framework/GameWindowParts.h"
 #include "framework/SavedGameFile.h"
 #include "games/shared/GameRules.h"
 #include "platform/Strings.h"
+#include "settings/Preferences.h"
+#include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 
-using gamewindow::prefs;
-using gamewindow::sounds;
 using platform::L;
 
 namespace {

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <climits>
 
-#include "framework/GameWindowParts.h"
 #include "framework/SavedGameFile.h"
 #include "games/shared/GameRules.h"
+#include "settings/Preferences.h"
+#include "settings/SoundManager.h"
 #include "views/CardPileView.h"
-
-using gamewindow::prefs;
-using gamewindow::sounds;
 
 namespace {
 

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <climits>
 
-#include "framework/GameWindowParts.h"
 #include "framework/SavedGameFile.h"
 #include "games/shared/GameRules.h"
+#include "settings/SoundManager.h"
 #include "views/CardPileView.h"
-
-using gamewindow::sounds;
 
 namespace {
 

@@ -3,15 +3,13 @@
 #include <QLabel>
 #include <algorithm>
 
-#include "framework/GameWindowParts.h"
 #include "framework/SavedGameFile.h"
 #include "games/shared/GameRules.h"
 #include "games/shared/ReserveBlock.h"
 #include "games/shared/StockWaste.h"
+#include "settings/Preferences.h"
+#include "settings/SoundManager.h"
 #include "views/CardPileView.h"
-
-using gamewindow::prefs;
-using gamewindow::sounds;
 
 namespace {
 

@@ -4,14 +4,12 @@
 
 #include "cards/CardPile.h"
 #include "cards/CardUndo.h"
-#include "framework/GameWindowParts.h"
 #include "framework/SavedGameFile.h"
 #include "games/shared/GameRules.h"
 #include "games/shared/StockWaste.h"
+#include "settings/Preferences.h"
+#include "settings/SoundManager.h"
 #include "views/CardPileView.h"
-
-using gamewindow::prefs;
-using gamewindow::sounds;
 
 // ---------------------------------------------------------------------------
 // Window set-up and the deal

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-#include "framework/GameWindowParts.h"
 #include "games/shared/GameRules.h"
+#include "settings/SoundManager.h"
 #include "views/CardPileView.h"
-
-using gamewindow::sounds;
 
 namespace {
 

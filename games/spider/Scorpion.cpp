@@ -5,13 +5,6 @@
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 
-namespace {
-
-Preferences* prefs() { return Preferences::sharedPreferences(); }
-SoundManager* sounds() { return SoundManager::sharedManager(); }
-
-}  // namespace
-
 GameWindowController* Scorpion::initFrom(GameHost* host) {
   gameSelectWindow = host;
   gameName = QStringLiteral("Scorpion");

@@ -7,17 +7,16 @@
 #include <QGroupBox>
 #include <QLabel>
 
-#include "framework/GameWindowParts.h"
 #include "framework/SavedGameFile.h"
 #include "games/shared/StockWaste.h"
 #include "platform/Strings.h"
 #include "platform/Wait.h"
 #include "settings/IniStore.h"
+#include "settings/Preferences.h"
+#include "settings/SoundManager.h"
 #include "views/BackgroundView.h"
 #include "views/CardPileView.h"
 
-using gamewindow::prefs;
-using gamewindow::sounds;
 using platform::L;
 
 namespace {
