@@ -235,7 +235,9 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
   // and the free cells, then deletes the saved game. Games with extra piles
   // empty theirs too.
   void emptyAllPiles() override;
-  // beginDeal, dealCards, didDeal, endDeal.
+  // beginDeal, dealCards, didDeal, endDeal. A deck holder other than the
+  // stock shows none of its cards while the deal runs; the stock lies as a
+  // thin stack while it does where thinStockWhileDealing says so.
   void deal(bool newDeal, bool firstDeal) override;
 
   // ======== The hooks every game fills in (common bodies) ========
@@ -307,7 +309,15 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
   // The game has the Autoplay option (its layout has "autoplayButton").
   virtual bool hasAutoplay() const;
   virtual void autoPlayClick(QObject* sender);
+  // The standard autoplay scan, while the option is on: the face-up top card
+  // of each of autoplayPiles in turn goes to doubleClickedCard when
+  // foundationFor finds it a foundation; then the hint. That move ends in
+  // the win test, which comes back here, so the moves go on until none is
+  // left.
   virtual void autoplay();
+  // The piles the scan offers the top cards of, in its order: the waste,
+  // then the tableau piles.
+  virtual std::vector<CardPileView*> autoplayPiles() const;
   virtual void setHintText();
   // The game's help page: its row's page in the game registry
   // ("klondike.html"), found by gameName.
@@ -320,6 +330,9 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
   // Draggable, drop tests and drops; games add the click callbacks they
   // implement.
   int delegateCapabilities() const override;
+  // A click on the table is taken now: the deal is not won, no flight holds
+  // the mouse and no drag runs.
+  bool clickAllowed() const;
   // false while won, from the stock, or for a missing or face-down card; the
   // top card alone, or the run from the pressed card when canDragRun says so.
   bool draggedPile(CardPile* pile, CardPileView* from) override;
@@ -374,11 +387,6 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
   // by the standard rule (foundationTest's), or nullptr. Games whose
   // foundations start from another rank answer by their own rule.
   virtual CardPileView* foundationFor(const CardPtr& card) const;
-  // The standard autoplay scan: the face-up top card of each of the piles in
-  // turn goes to doubleClickedCard when foundationFor finds it a foundation.
-  // That move ends in the win test, which comes back to autoplay, so the
-  // moves go on until none is left.
-  void autoplayFrom(const std::vector<CardPileView*>& piles);
   // The undo of a game's special entry, selected by prepareForUndo: answers
   // true when it undid the entry itself (the base: none).
   virtual bool undoSpecialEntry();
@@ -443,6 +451,12 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
   int numF = 0;
   int numFC = 0;
   int saveVersion = 0;
+  // The deal running (or the last one) is the quiet first deal of the
+  // window: no flights, no sounds.
+  bool quietDeal = false;
+  // The stock lies as a thin stack, offsets (0.25, 0.1), while a deal fills
+  // and empties it: set by the games whose stock spreads out once dealt.
+  bool thinStockWhileDealing = false;
 
   // The outlets every game layout has.
   QAction* undoButton = nullptr;

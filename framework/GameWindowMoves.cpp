@@ -85,6 +85,10 @@ int GameWindowController::delegateCapabilities() const {
   return CardPileDelegateDraggedPile | CardPileDelegateCanAcceptPile | CardPileDelegateAcceptPile;
 }
 
+bool GameWindowController::clickAllowed() const {
+  return !isWon && !CardPileView::isMouseDisabled() && !CardPileView::isDragging();
+}
+
 bool GameWindowController::draggedPile(CardPile* pile, CardPileView* from) {
   if (isWon || !pile || !from || from->pileType() == CardPileTypeStock) return false;
   CardPtr card = from->clickedCard();
@@ -235,10 +239,19 @@ CardPileView* GameWindowController::foundationFor(const CardPtr& card) const {
   return nullptr;
 }
 
-void GameWindowController::autoplayFrom(const std::vector<CardPileView*>& piles) {
-  for (CardPileView* view : piles) {
+void GameWindowController::autoplay() {
+  if (!autoPlay) return;
+  BusyScope busy(this);
+  for (CardPileView* view : autoplayPiles()) {
     if (!view) continue;
     CardPtr card = view->cardPile()->topCard();
     if (card && card->faceUp() && foundationFor(card)) doubleClickedCard(card, view);
   }
+  setHintText();
+}
+
+std::vector<CardPileView*> GameWindowController::autoplayPiles() const {
+  std::vector<CardPileView*> piles{discardPile};
+  piles.insert(piles.end(), tableau.begin(), tableau.end());
+  return piles;
 }

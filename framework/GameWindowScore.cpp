@@ -173,8 +173,6 @@ void GameWindowController::autoPlayClick(QObject* sender) {
   autoplay();
 }
 
-void GameWindowController::autoplay() {}
-
 void GameWindowController::setHintText() {}
 
 void GameWindowController::shuffleRemaining(QObject* sender) { (void)sender; }

@@ -49,12 +49,7 @@ void BeleagueredCastle::dealCards(bool animate) {
 }
 
 void BeleagueredCastle::animateCard(const CardPtr& card, CardPileView* from, CardPileView* to, bool autoPlay) {
-  if (!card || !to) return;
-  const QRectF target = to->frame();
-  const int count = to->cardPile()->cardCount();
-  const QPointF end(target.x() + (count - 1) * static_cast<double>(to->getXOffset()), target.y());
-  const double duration = autoPlay ? Preferences::sharedPreferences()->getAutoplaySpeed() : CardPileView::duration();
-  flyImage(card->image(), startRectForCard(card, from), end, duration);
+  flyOntoSidewaysFan(*this, card, from, to, autoPlay);
 }
 
 void BeleagueredCastle::tableauTest(CardPile* pile, CardPileView* dest) { markDownAnySuit(pile, dest, true); }

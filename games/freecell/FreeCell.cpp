@@ -1,7 +1,6 @@
 #include "games/freecell/FreeCell.h"
 
 #include <algorithm>
-#include <climits>
 #include <map>
 
 #include "cards/DeckGenerators.h"
@@ -44,14 +43,6 @@ void FreeCell::shuffleDeck(CardPile& pile, int number) {
   }
 }
 
-void FreeCell::deal(bool newDeal, bool firstDeal) {
-  BusyScope busy(this);
-  // While the deck waits in the holder none of its cards shows or answers a
-  // press.
-  if (CardPileView* holder = dealHolder()) holder->setMaxVisibleCards(0);
-  GameWindowController::deal(newDeal, firstDeal);
-}
-
 std::vector<CardPileView*> FreeCell::columnPasses(int passes) const {
   std::vector<CardPileView*> plan;
   int cards = 0;
@@ -80,14 +71,6 @@ void FreeCell::dealCards(bool animate) {
         holder->display();
       }
     }
-  }
-}
-
-void FreeCell::didDeal(bool newDeal) {
-  (void)newDeal;
-  if (CardPileView* holder = dealHolder()) {
-    holder->setMaxVisibleCards(INT_MAX);
-    holder->display();
   }
 }
 
@@ -251,12 +234,10 @@ void FreeCell::doubleClickedCard(const CardPtr& card, CardPileView* in) {
     checkForWin();
 }
 
-void FreeCell::autoplay() {
-  if (!autoPlay || isWon) return;
-  BusyScope busy(this);
+std::vector<CardPileView*> FreeCell::autoplayPiles() const {
   // Free cells first, then the columns. Only cards that fit a foundation are
   // offered, so a double click never sends one to a free cell from here.
   std::vector<CardPileView*> piles = freecell;
   piles.insert(piles.end(), tableau.begin(), tableau.end());
-  autoplayFrom(piles);
+  return piles;
 }

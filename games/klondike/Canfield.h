@@ -107,6 +107,4 @@ class Canfield : public GameWindowController {
   // stock redrawn before, `to` after, with the deal sound).
   CardPtr dealFromStock(CardPileView* to, bool animate);
   void setStockOffsetsAfterDeal();
-
-  bool quietDeal_ = false;
 };

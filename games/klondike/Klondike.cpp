@@ -13,14 +13,6 @@
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 
-namespace {
-
-// The stock's fan while a deal is made.
-constexpr float kDealingStockX = 0.25f;
-constexpr float kDealingStockY = 0.1f;
-
-}  // namespace
-
 GameWindowController* Klondike::initFrom(GameHost* host) {
   gameSelectWindow = host;
   gameName = QStringLiteral("Klondike");
@@ -44,6 +36,7 @@ void Klondike::windowDidLoad() {
       drawButton->setItemText(i, platform::localizedString(drawButton->itemText(i)));
     connect(drawButton, &QComboBox::activated, this, guarded([this] { setNumToDraw(drawButton); }));
   }
+  thinStockWhileDealing = true;
   GameWindowController::windowDidLoad();
 }
 
@@ -108,7 +101,6 @@ void Klondike::deal(bool newDeal, bool firstDeal) {
     if (drawButton) drawButton->setEnabled(true);
   }
   // A restart leaves the Draw lock as it was.
-  if (stockPile) stockPile->setOffsetX(kDealingStockX, kDealingStockY);
   GameWindowController::deal(newDeal, firstDeal);
 }
 
@@ -152,7 +144,7 @@ int Klondike::delegateCapabilities() const {
 
 void Klondike::clickedCard(const CardPtr& card, CardPileView* in) {
   (void)card;
-  if (isWon || CardPileView::isMouseDisabled() || CardPileView::isDragging()) return;
+  if (!clickAllowed()) return;
   if (!in || in->pileType() != CardPileTypeStock || !stockPile || !discardPile) return;
   BusyScope busy(this);
   stockHasBeenClicked = true;
@@ -216,16 +208,6 @@ void Klondike::doubleClickedCard(const CardPtr& card, CardPileView* in) {
     return;
   }
   checkForWin();
-}
-
-void Klondike::autoplay() {
-  if (!autoPlay) return;
-  BusyScope busy(this);
-  // The waste's top card, then each column's.
-  std::vector<CardPileView*> piles{discardPile};
-  piles.insert(piles.end(), tableau.begin(), tableau.end());
-  autoplayFrom(piles);
-  setHintText();
 }
 
 bool Klondike::autoplayAfterWinTest() {

@@ -1,7 +1,6 @@
 #include "games/klondike/Yukon.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "games/klondike/DoubleYukon.h"
 #include "games/klondike/RussianSolitaire.h"
@@ -20,22 +19,6 @@ GameWindowController* Yukon::initFrom(GameHost* host) {
 // Deal
 
 CardPileView* Yukon::dealHolder() { return foundation.empty() ? nullptr : foundation.front(); }
-
-void Yukon::deal(bool newDeal, bool firstDeal) {
-  BusyScope busy(this);
-  // While the deck lies in the holder, none of its cards shows or answers a
-  // press, and each dealt card flies from the holder's lower-left corner.
-  if (CardPileView* holder = dealHolder()) holder->setMaxVisibleCards(0);
-  GameWindowController::deal(newDeal, firstDeal);
-}
-
-void Yukon::didDeal(bool newDeal) {
-  (void)newDeal;
-  if (CardPileView* holder = dealHolder()) {
-    holder->setMaxVisibleCards(INT_MAX);
-    holder->display();
-  }
-}
 
 void Yukon::dealTriangle(bool animate) {
   for (int row = 0; row < numT; ++row) {
@@ -87,11 +70,7 @@ void Yukon::doubleClickedCard(const CardPtr& card, CardPileView* in) {
   checkForWin();
 }
 
-void Yukon::autoplay() {
-  if (!autoPlay) return;
-  BusyScope busy(this);
-  autoplayFrom(tableau);
-}
+std::vector<CardPileView*> Yukon::autoplayPiles() const { return tableau; }
 
 bool Yukon::autoplayAfterWinTest() {
   return std::find(foundation.begin(), foundation.end(), dragView) == foundation.end();

@@ -3,7 +3,7 @@
 #include <QLabel>
 
 #include "cards/CardUndo.h"
-#include "games/pyramid/PyramidFamily.h"
+#include "games/pyramid/DiscardPileGames.h"
 #include "games/shared/StockWaste.h"
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"
@@ -37,16 +37,11 @@ void AcesUp::allocateMemory() {
     discardPile->setDrawOutline(true);
   }
   if (stockPile) stockPile->setShowRecycle(false);
+  thinStockWhileDealing = true;
 }
 
 void AcesUp::didRestoreGame() {
   if (stockPile) stockPile->setOffsetX(0.5f, 0.25f);
-}
-
-void AcesUp::deal(bool newDeal, bool firstDeal) {
-  BusyScope busy(this);
-  pyramidfamily::setDealingStockOffsets(stockPile);
-  GameWindowController::deal(newDeal, firstDeal);
 }
 
 void AcesUp::dealCards(bool animate) {
@@ -83,7 +78,7 @@ CardPileView* AcesUp::higherCardOfSuit(const CardPtr& card, const CardPileView* 
 
 void AcesUp::clickedCard(const CardPtr& card, CardPileView* in) {
   (void)card;
-  if (isWon || !in || CardPileView::isMouseDisabled() || CardPileView::isDragging()) return;
+  if (!clickAllowed() || !in) return;
   BusyScope busy(this);
   if (in->pileType() == CardPileTypeStock) {
     if (!stockPile || stockPile->cardPile()->cardCount() == 0) return;
@@ -141,8 +136,8 @@ void AcesUp::tableauTest(CardPile* pile, CardPileView* dest) {
 // ---------------------------------------------------------------------------
 // Score, win, undo
 
-int AcesUp::scoreCount() { return pyramidfamily::discardCount(*this); }
+int AcesUp::scoreCount() { return discardpilegames::discardCount(*this); }
 
-std::vector<CardPileView*> AcesUp::winAnimationPiles() { return pyramidfamily::discardPileAlone(*this); }
+std::vector<CardPileView*> AcesUp::winAnimationPiles() { return discardpilegames::discardPileAlone(*this); }
 
 bool AcesUp::undoSpecialEntry() { return stockwaste::undoDealToPiles(*this); }

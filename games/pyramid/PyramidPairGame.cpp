@@ -4,7 +4,7 @@
 
 #include "cards/CardUndo.h"
 #include "games/pyramid/PyramidBlock.h"
-#include "games/pyramid/PyramidFamily.h"
+#include "games/pyramid/DiscardPileGames.h"
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"
 #include "views/BackgroundView.h"
@@ -43,7 +43,7 @@ int PyramidPairGame::delegateCapabilities() const {
 
 void PyramidPairGame::clickedCard(const CardPtr& card, CardPileView* in) {
   (void)card;
-  if (isWon || !in || CardPileView::isMouseDisabled() || CardPileView::isDragging()) return;
+  if (!clickAllowed() || !in) return;
   BusyScope busy(this);
   if (pyramidPile) pyramidPile->clearDragIndex();
   const bool pyramidOrTableau = in == pyramidPile || in->pileType() == CardPileTypeTableau;
@@ -179,9 +179,9 @@ void PyramidPairGame::acceptPile(CardPile* pile, CardPileView* in) {
 // ---------------------------------------------------------------------------
 // Score, win, undo, saved game
 
-int PyramidPairGame::scoreCount() { return pyramidfamily::discardCount(*this); }
+int PyramidPairGame::scoreCount() { return discardpilegames::discardCount(*this); }
 
-std::vector<CardPileView*> PyramidPairGame::winAnimationPiles() { return pyramidfamily::discardPileAlone(*this); }
+std::vector<CardPileView*> PyramidPairGame::winAnimationPiles() { return discardpilegames::discardPileAlone(*this); }
 
 void PyramidPairGame::undoSelectedEntry() {
   UndoPileView* source = undoList->sourceView();

@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <algorithm>
-#include <climits>
 
 #include "framework/SavedGameFile.h"
 #include "games/shared/GameRules.h"
@@ -54,12 +53,6 @@ void LaBelleLucie::didRestoreGame() { reshuffles.showState(*this); }
 
 CardPileView* LaBelleLucie::dealHolder() { return foundation.empty() ? nullptr : foundation.front(); }
 
-void LaBelleLucie::deal(bool newDeal, bool firstDeal) {
-  BusyScope busy(this);
-  if (CardPileView* holder = dealHolder()) holder->setMaxVisibleCards(0);
-  GameWindowController::deal(newDeal, firstDeal);
-}
-
 void LaBelleLucie::dealCards(bool animate) {
   CardPileView* holder = dealHolder();
   if (!holder) return;
@@ -69,7 +62,6 @@ void LaBelleLucie::dealCards(bool animate) {
     for (int i = 0; i < fans; ++i) dealCardTo(tableau[static_cast<std::size_t>(i)], true, animate);
     if (animate) sounds()->playDealSound();
   }
-  holder->setMaxVisibleCards(INT_MAX);
 }
 
 void LaBelleLucie::didDeal(bool newDeal) {
@@ -106,7 +98,7 @@ void LaBelleLucie::doubleClickedCard(const CardPtr& card, CardPileView* in) {
 }
 
 void LaBelleLucie::clickedCard(const CardPtr& card, CardPileView* in) {
-  if (isWon || CardPileView::isMouseDisabled() || CardPileView::isDragging()) return;
+  if (!clickAllowed()) return;
   if (!card || !in) return;
   BusyScope busy(this);
   doubleClickedCard(card, in);
@@ -153,20 +145,10 @@ void LaBelleLucie::tableauTest(CardPile* pile, CardPileView* dest) {
   markIfLegal(*this, dest, top && rules::downInSuit(*pile->bottomCard(), *top));
 }
 
-void LaBelleLucie::autoplay() {
-  if (!autoPlay) return;
-  BusyScope busy(this);
-  autoplayFrom(tableau);
-}
+std::vector<CardPileView*> LaBelleLucie::autoplayPiles() const { return tableau; }
 
 void LaBelleLucie::animateCard(const CardPtr& card, CardPileView* from, CardPileView* to, bool autoPlay) {
-  if (!card || !to) return;
-  const QRectF target = to->frame();
-  const int count = to->cardPile()->cardCount();
-  const QPointF end(target.x() + std::max(0, count - 1) * static_cast<double>(to->getXOffset()),
-                    target.y() + target.height() - Card::getCardHeight());
-  const double duration = autoPlay ? prefs()->getAutoplaySpeed() : CardPileView::duration();
-  flyImage(card->image(), startRectForCard(card, from), end, duration);
+  flyOntoSidewaysFan(*this, card, from, to, autoPlay);
 }
 
 void LaBelleLucie::undoMove(QObject* sender) {

@@ -37,7 +37,6 @@ class LaBelleLucie : public GameWindowController {
   void allocateMemory() override;
   void didRestoreGame() override;
   CardPileView* dealHolder() override;
-  void deal(bool newDeal, bool firstDeal) override;
   void dealCards(bool animate) override;
   void didDeal(bool newDeal) override;
   // The fans keep their spacing whatever the settings say.
@@ -55,7 +54,8 @@ class LaBelleLucie : public GameWindowController {
   void optionClickedCard(const CardPtr& card, CardPileView* in) override;
   bool draggedPile(CardPile* pile, CardPileView* from) override;
   void tableauTest(CardPile* pile, CardPileView* dest) override;
-  void autoplay() override;
+  // Autoplay offers the fans' top cards.
+  std::vector<CardPileView*> autoplayPiles() const override;
   // Ends where the new top card of a fan lies.
   void animateCard(const CardPtr& card, CardPileView* from, CardPileView* to, bool autoPlay) override;
   void undoMove(QObject* sender) override;

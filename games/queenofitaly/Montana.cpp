@@ -142,7 +142,7 @@ int Montana::delegateCapabilities() const {
 }
 
 void Montana::clickedCard(const CardPtr& card, CardPileView* in) {
-  if (isWon || CardPileView::isMouseDisabled() || CardPileView::isDragging()) return;
+  if (!clickAllowed()) return;
   if (!in || in->pileType() != CardPileTypeGridCell || indexOf(in) < 0) return;
   BusyScope busy(this);
   CardPtr top = in->cardPile()->topCard();

@@ -69,13 +69,6 @@ void Nestor::emptyAllPiles() {
 // ---------------------------------------------------------------------------
 // The deal
 
-void Nestor::deal(bool newDeal, bool firstDeal) {
-  BusyScope busy(this);
-  // The deck lies on the first play pile while it is dealt, out of sight.
-  if (CardPileView* holder = dealHolder()) holder->setMaxVisibleCards(0);
-  GameWindowController::deal(newDeal, firstDeal);
-}
-
 void Nestor::dealToColumn(std::size_t index, bool animate) {
   CardPileView* holder = dealHolder();
   CardPile* deck = holder->cardPile();

@@ -159,7 +159,7 @@ int QueenofItaly::delegateCapabilities() const {
 
 void QueenofItaly::clickedCard(const CardPtr& card, CardPileView* in) {
   (void)card;
-  if (isWon || CardPileView::isMouseDisabled() || CardPileView::isDragging() || !in) return;
+  if (!clickAllowed() || !in) return;
   BusyScope busy(this);
   if (in->pileType() == CardPileTypeTableau) {
     if (!foundationSelected && in->cardPile()->cardCount() > 0) chooseBase(in);
@@ -255,14 +255,15 @@ void QueenofItaly::foundationTest(CardPile* pile, CardPileView* dest) {
 }
 
 void QueenofItaly::autoplay() {
-  if (!autoPlay || !foundationSelected || isWon) return;
-  BusyScope busy(this);
-  // The reserve, the tableau, then the waste.
+  if (!foundationSelected || isWon) return;
+  GameWindowController::autoplay();
+}
+
+std::vector<CardPileView*> QueenofItaly::autoplayPiles() const {
   std::vector<CardPileView*> piles{reservePile};
   piles.insert(piles.end(), tableau.begin(), tableau.end());
   piles.push_back(discardPile);
-  autoplayFrom(piles);
-  setHintText();
+  return piles;
 }
 
 void QueenofItaly::undoMove(QObject* sender) {

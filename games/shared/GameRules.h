@@ -38,6 +38,11 @@ void markIfLegal(GameWindowController& game, CardPileView* dest, bool legal);
 // The step between the cards of a pile fanned to the right, by the card size
 // in use: 18 with large cards, 12 with small ones.
 float sidewaysFanStep();
+// A moved card's flight (animateCard's) onto a pile fanned to the right: it
+// ends on the place of the pile's top card, the card itself, which the pile
+// already holds.
+void flyOntoSidewaysFan(GameWindowController& game, const CardPtr& card, CardPileView* from, CardPileView* to,
+                        bool autoPlay);
 
 // The stock of a game that deals its decks out whole: it only holds them
 // while they are dealt and never shows a card.

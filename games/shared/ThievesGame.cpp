@@ -80,7 +80,7 @@ CardPtr ThievesGame::turnStockCard() {
 
 void ThievesGame::clickedCard(const CardPtr& card, CardPileView* in) {
   (void)card;
-  if (isWon || CardPileView::isMouseDisabled() || CardPileView::isDragging()) return;
+  if (!clickAllowed()) return;
   if (!in || in->pileType() != CardPileTypeStock || in != stockPile) return;
   BusyScope busy(this);
   if (!turnStockCard()) return;
@@ -112,13 +112,4 @@ void ThievesGame::doubleClickedCard(const CardPtr& card, CardPileView* in) {
     afterClickMove();
   }
   checkForWin();
-}
-
-void ThievesGame::autoplay() {
-  if (!autoPlay) return;
-  BusyScope busy(this);
-  std::vector<CardPileView*> piles{discardPile};
-  piles.insert(piles.end(), tableau.begin(), tableau.end());
-  autoplayFrom(piles);
-  setHintText();
 }

@@ -41,8 +41,6 @@ class ThievesGame : public GameWindowController {
   // that takes it (the click-move frame's move, then afterClickMove); then
   // the win test.
   void doubleClickedCard(const CardPtr& card, CardPileView* in) override;
-  // The waste's top card, then each tableau pile's; then the hint.
-  void autoplay() override;
   bool winAnimationAtBottom() const override { return true; }
 
   // The stock click's move: the stock's top card turned face up onto the

@@ -334,7 +334,7 @@ bool Spider::isFoundation(const CardPileView* view) const {
 
 void Spider::clickedCard(const CardPtr& card, CardPileView* in) {
   (void)card;
-  if (isWon || CardPileView::isMouseDisabled() || CardPileView::isDragging()) return;
+  if (!clickAllowed()) return;
   if (!in || in != stockPile || in->pileType() != CardPileTypeStock || stockPile->cardPile()->cardCount() == 0) return;
   BusyScope busy(this);
   for (const CardPileView* view : tableau) {
