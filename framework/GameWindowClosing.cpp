@@ -29,8 +29,6 @@
 
 using platform::L;
 
-using gamewindow::prefs;
-using gamewindow::sounds;
 using gamewindow::frameKey;
 
 // ---------------------------------------------------------------------------

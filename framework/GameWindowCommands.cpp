@@ -31,9 +31,6 @@
 
 using platform::L;
 
-using gamewindow::prefs;
-using gamewindow::sounds;
-
 // ---------------------------------------------------------------------------
 // Menus
 

@@ -33,9 +33,6 @@
 
 using platform::L;
 
-using gamewindow::prefs;
-using gamewindow::sounds;
-
 void GameHost::terminate(QObject* sender) {
   (void)sender;
   if (auto* app = QCoreApplication::instance()) QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
@@ -175,6 +172,10 @@ void GameWindowController::registerLayoutClass(const QString& className, LayoutW
 }
 
 QString GameWindowController::pathForLayout(const QString& name) const { return platform::pathForResource(name, "ui"); }
+
+Preferences* GameWindowController::prefs() { return Preferences::sharedPreferences(); }
+
+SoundManager* GameWindowController::sounds() { return SoundManager::sharedManager(); }
 
 const char* GameWindowController::iniFile() const {
   const char* path = gameSelectWindow ? gameSelectWindow->iniFile() : nullptr;

@@ -54,6 +54,8 @@
 
 class BackgroundView;
 class CardPileView;
+class Preferences;
+class SoundManager;
 class QAbstractButton;
 class QAction;
 class QCloseEvent;
@@ -201,12 +203,20 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
   virtual bool hasSavedGame();
   virtual void saveGame();
   // Rebuilds the table and the undo history from the saved game into empty
-  // piles; redealPile must hold the game's decks in deck order.
+  // piles. The game's decks are made in redealPile (an empty one) once the
+  // standard table has been read and readBeforeDecks has read what decides
+  // them.
   virtual bool restoreGame();
   virtual void deleteSavedGame();
   // The game's extra state (its extra piles numbered from `tag` on); the
   // base writes nothing.
   virtual void customSaveGame(SaveWriter& file, int tag);
+  // What a game must know of its saved game before its decks are made (the
+  // saved options that decide which decks they are), read ahead from the
+  // start of its own block; customRestoreGame then reads the whole block
+  // again. The decks made afterwards must hold as many cards as those made
+  // before. The base reads nothing.
+  virtual bool readBeforeDecks(SaveReader& file);
   // Reads back exactly what customSaveGame wrote; the base reads nothing.
   virtual bool customRestoreGame(SaveReader& file);
 
@@ -225,7 +235,9 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
   // and the free cells, then deletes the saved game. Games with extra piles
   // empty theirs too.
   void emptyAllPiles() override;
-  // beginDeal, dealCards, didDeal, endDeal.
+  // beginDeal, dealCards, didDeal, endDeal. A deck holder other than the
+  // stock shows none of its cards while the deal runs; the stock lies as a
+  // thin stack while it does where thinStockWhileDealing says so.
   void deal(bool newDeal, bool firstDeal) override;
 
   // ======== The hooks every game fills in (common bodies) ========
@@ -297,7 +309,15 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
   // The game has the Autoplay option (its layout has "autoplayButton").
   virtual bool hasAutoplay() const;
   virtual void autoPlayClick(QObject* sender);
+  // The standard autoplay scan, while the option is on: the face-up top card
+  // of each of autoplayPiles in turn goes to doubleClickedCard when
+  // foundationFor finds it a foundation; then the hint. That move ends in
+  // the win test, which comes back here, so the moves go on until none is
+  // left.
   virtual void autoplay();
+  // The piles the scan offers the top cards of, in its order: the waste,
+  // then the tableau piles.
+  virtual std::vector<CardPileView*> autoplayPiles() const;
   virtual void setHintText();
   // The game's help page: its row's page in the game registry
   // ("klondike.html"), found by gameName.
@@ -310,6 +330,9 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
   // Draggable, drop tests and drops; games add the click callbacks they
   // implement.
   int delegateCapabilities() const override;
+  // A click on the table is taken now: the deal is not won, no flight holds
+  // the mouse and no drag runs.
+  bool clickAllowed() const;
   // false while won, from the stock, or for a missing or face-down card; the
   // top card alone, or the run from the pressed card when canDragRun says so.
   bool draggedPile(CardPile* pile, CardPileView* from) override;
@@ -352,10 +375,18 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
   void placeDroppedPile(CardPile* pile, CardPileView* target);
   // Turns a face-down top card up and records the turn.
   virtual void autoFlip(CardPileView* view);
-  // The click-move frame: one card from `from` to `to`, flown, sounded (the
-  // autoplay sound with autoPlay), counted, recorded, autoFlip of the source
-  // (not the waste), hint, win test.
+  // The click-move frame: one card from `from` to `to` (placeMovedCard),
+  // autoFlip of the source (not the waste), hint, win test.
   virtual void moveCard(const CardPtr& card, CardPileView* from, CardPileView* to, bool autoPlay);
+  // The move of the click-move frame, for a game with its own steps after
+  // it: the card onto `to` and off `from`, flown (at the autoplay speed with
+  // autoPlay), the autoplay sound when it goes onto a foundation, one
+  // counted move and one undo entry.
+  void placeMovedCard(const CardPtr& card, CardPileView* from, CardPileView* to, bool autoPlay);
+  // The foundation a double click sends the card to: the first that takes it
+  // by the standard rule (foundationTest's), or nullptr. Games whose
+  // foundations start from another rank answer by their own rule.
+  virtual CardPileView* foundationFor(const CardPtr& card) const;
   // The undo of a game's special entry, selected by prepareForUndo: answers
   // true when it undid the entry itself (the base: none).
   virtual bool undoSpecialEntry();
@@ -420,6 +451,12 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
   int numF = 0;
   int numFC = 0;
   int saveVersion = 0;
+  // The deal running (or the last one) is the quiet first deal of the
+  // window: no flights, no sounds.
+  bool quietDeal = false;
+  // The stock lies as a thin stack, offsets (0.25, 0.1), while a deal fills
+  // and empties it: set by the games whose stock spreads out once dealt.
+  bool thinStockWhileDealing = false;
 
   // The outlets every game layout has.
   QAction* undoButton = nullptr;
@@ -437,6 +474,9 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
 
   // The settings file path of the host ("" without a host).
   const char* iniFile() const;
+  // The settings and the sounds of the program, for every game.
+  static Preferences* prefs();
+  static SoundManager* sounds();
 
   // Opens the help book's page in the in-program help viewer; registered by
   // the application (without one, help opens in the web browser).

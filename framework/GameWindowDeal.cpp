@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QToolBar>
+#include <climits>
 
 #include "cards/Card.h"
 #include "cards/DeckGenerators.h"
@@ -24,9 +25,6 @@
 #include "views/DiscardPileView.h"
 
 using platform::L;
-
-using gamewindow::prefs;
-using gamewindow::sounds;
 
 // ---------------------------------------------------------------------------
 // Window set-up and the deal
@@ -63,7 +61,6 @@ void GameWindowController::windowDidLoad() {
 
   bool restored = false;
   if (hasSavedGame()) {
-    addDecks(*redealPile);
     if (restoreGame()) {
       restored = true;
       if (undoButton) undoButton->setEnabled(undoList->canUndo());
@@ -134,9 +131,20 @@ CardPileView* GameWindowController::dealHolder() { return stockPile; }
 
 void GameWindowController::deal(bool newDeal, bool firstDeal) {
   BusyScope busy(this);
+  quietDeal = firstDeal;
+  if (thinStockWhileDealing && stockPile) stockPile->setOffsetX(0.25f, 0.1f);
+  // While the deck waits in a holder of the table's own, none of its cards
+  // shows or answers a press.
+  CardPileView* holder = dealHolder();
+  const bool hideHolder = holder && holder != stockPile;
+  if (hideHolder) holder->setMaxVisibleCards(0);
   beginDeal(newDeal, firstDeal);
   dealCards(newDeal && !firstDeal && prefs()->getDoAnimation());
   didDeal(newDeal);
+  if (hideHolder) {
+    holder->setMaxVisibleCards(INT_MAX);
+    holder->display();
+  }
   endDeal();
 }
 

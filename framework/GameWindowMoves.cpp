@@ -25,8 +25,16 @@
 
 using platform::L;
 
-using gamewindow::prefs;
-using gamewindow::sounds;
+namespace {
+
+// The standard foundation: an Ace on an empty pile, else the next card of the
+// top card's suit.
+bool takesOnFoundation(const CardPile& home, const Card& card) {
+  CardPtr top = home.topCard();
+  return top ? card.suit() == top->suit() && card.value() == top->value() + 1 : card.value() == CardValueAce;
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Clearing and undo
@@ -75,6 +83,10 @@ bool GameWindowController::undoSpecialEntry() { return false; }
 
 int GameWindowController::delegateCapabilities() const {
   return CardPileDelegateDraggedPile | CardPileDelegateCanAcceptPile | CardPileDelegateAcceptPile;
+}
+
+bool GameWindowController::clickAllowed() const {
+  return !isWon && !CardPileView::isMouseDisabled() && !CardPileView::isDragging();
 }
 
 bool GameWindowController::draggedPile(CardPile* pile, CardPileView* from) {
@@ -158,10 +170,7 @@ void GameWindowController::tableauTest(CardPile* pile, CardPileView* dest) {
 
 void GameWindowController::foundationTest(CardPile* pile, CardPileView* dest) {
   if (!dragView || dest == dragView || pile->cardCount() != 1) return;
-  CardPtr card = pile->topCard();
-  CardPtr top = dest->cardPile()->topCard();
-  bool legal = top ? (card->suit() == top->suit() && card->value() == top->value() + 1) : card->value() == CardValueAce;
-  if (legal) dragView->setTargetView(dest);
+  if (takesOnFoundation(*dest->cardPile(), *pile->topCard())) dragView->setTargetView(dest);
 }
 
 void GameWindowController::freeCellTest(CardPile* pile, CardPileView* dest) {
@@ -205,15 +214,44 @@ void GameWindowController::autoFlip(CardPileView* view) {
 void GameWindowController::moveCard(const CardPtr& card, CardPileView* from, CardPileView* to, bool autoPlay) {
   if (isWon || !card || !from || !to) return;
   BusyScope busy(this);
+  placeMovedCard(card, from, to, autoPlay);
+  if (from != discardPile) autoFlip(from);
+  setHintText();
+  checkForWin();
+}
+
+void GameWindowController::placeMovedCard(const CardPtr& card, CardPileView* from, CardPileView* to, bool autoPlay) {
+  if (!card || !from || !to) return;
   to->cardPile()->addCard(card);
   from->cardPile()->removeCard(card);
   from->update();
   animateCard(card, from, to, autoPlay);
   to->update();
-  if (autoPlay || to->pileType() == CardPileTypeFoundation) sounds()->playAutoplaySound();
+  if (to->pileType() == CardPileTypeFoundation) sounds()->playAutoplaySound();
   moveCount = saturatedCount(moveCount, 1);
   undoList->addUndoCard(from, to, card);
-  if (from != discardPile) autoFlip(from);
+}
+
+CardPileView* GameWindowController::foundationFor(const CardPtr& card) const {
+  if (!card) return nullptr;
+  for (CardPileView* view : foundation)
+    if (takesOnFoundation(*view->cardPile(), *card)) return view;
+  return nullptr;
+}
+
+void GameWindowController::autoplay() {
+  if (!autoPlay) return;
+  BusyScope busy(this);
+  for (CardPileView* view : autoplayPiles()) {
+    if (!view) continue;
+    CardPtr card = view->cardPile()->topCard();
+    if (card && card->faceUp() && foundationFor(card)) doubleClickedCard(card, view);
+  }
   setHintText();
-  checkForWin();
+}
+
+std::vector<CardPileView*> GameWindowController::autoplayPiles() const {
+  std::vector<CardPileView*> piles{discardPile};
+  piles.insert(piles.end(), tableau.begin(), tableau.end());
+  return piles;
 }

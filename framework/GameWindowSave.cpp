@@ -25,9 +25,6 @@
 
 using platform::L;
 
-using gamewindow::prefs;
-using gamewindow::sounds;
-
 namespace {
 
 PileBlock blockOf(const CardPileView* view) {
@@ -54,6 +51,11 @@ void GameWindowController::deleteSavedGame() { SavedGameFile::remove(gameName); 
 void GameWindowController::customSaveGame(SaveWriter& file, int tag) {
   (void)file;
   (void)tag;
+}
+
+bool GameWindowController::readBeforeDecks(SaveReader& file) {
+  (void)file;
+  return true;
 }
 
 bool GameWindowController::customRestoreGame(SaveReader& file) {
@@ -104,12 +106,23 @@ bool GameWindowController::restoreGame() {
   if (!tableau.empty()) shape.numT = numT;
   if (!foundation.empty()) shape.numF = numF;
   if (!freecell.empty()) shape.numFC = numFC;
-  for (const CardPtr& card : redealPile->cards()) shape.deckTags.push_back(card->tag());
+  // The file names each card by its place in the decks, whatever the options
+  // that decide the decks say.
+  CardPile decks;
+  addDecks(decks);
+  shape.deckTags = deckTagsOf(decks);
   SavedTable table;
-  // The standard table is laid out once it has been read whole, before the
-  // game's own block (which may look at it) and the history (which names
-  // its piles).
-  auto custom = [this, &table](SaveReader& in) { return applySavedTable(table) && customRestoreGame(in); };
+  // The standard table is laid out once it has been read whole and the
+  // saved game's decks are made, before the game's own block (which may look
+  // at it) and the history (which names its piles).
+  auto custom = [this, &table, &shape](SaveReader& in) {
+    SaveReader ahead = in;
+    if (!readBeforeDecks(ahead)) return false;
+    redealPile->empty();
+    addDecks(*redealPile);
+    if (deckTagsOf(*redealPile) != shape.deckTags) return false;
+    return applySavedTable(table) && customRestoreGame(in);
+  };
   auto undo = [this](SaveReader& in) {
     UndoBlock block;
     return in.readUndoBlock(block) && rebuildUndo(block);

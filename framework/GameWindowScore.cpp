@@ -27,9 +27,6 @@
 
 using platform::L;
 
-using gamewindow::prefs;
-using gamewindow::sounds;
-
 namespace {
 
 GameWindowController::HelpViewer& helpViewer() {
@@ -175,8 +172,6 @@ void GameWindowController::autoPlayClick(QObject* sender) {
   CloseIniFile();
   autoplay();
 }
-
-void GameWindowController::autoplay() {}
 
 void GameWindowController::setHintText() {}
 

@@ -14,7 +14,7 @@ GameWindowController* BakersDozen::initFrom(GameHost* host) {
   gameName = QStringLiteral("Baker's Dozen");
   winningScore = 52;
   COUNTS_FOR_CONFIRM = 5;
-  numDecks = 1;
+  dealOneDeckOut();
   return initWithWindowLayout(QStringLiteral("BakersDozen"));
 }
 
@@ -22,10 +22,6 @@ void BakersDozen::allocateMemory() {
   FortyThieves::allocateMemory();
   // An emptied pile is out of play and shows nothing.
   for (CardPileView* view : tableau) view->setShowSpace(false);
-  if (stockPile) {
-    stockPile->setMaxVisibleCards(0);
-    stockPile->setOffsetX(0, 0);
-  }
 }
 
 void BakersDozen::dealCards(bool animate) {

@@ -1,5 +1,6 @@
 #include "games/freecell/BeleagueredCastle.h"
 
+#include "games/shared/GameRules.h"
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
@@ -15,18 +16,13 @@ GameWindowController* BeleagueredCastle::initFrom(GameHost* host) {
   gameName = QStringLiteral("Beleaguered Castle");
   winningScore = 52;
   COUNTS_FOR_CONFIRM = 5;
-  numDecks = 1;
+  dealOneDeckOut();
   return initWithWindowLayout(QStringLiteral("BeleagueredCastle"));
 }
 
 void BeleagueredCastle::allocateMemory() {
   FortyThieves::allocateMemory();
-  const bool large = Card::getCardSize() != CardSizeSmall;
-  for (CardPileView* view : tableau) view->setOffsetX(large ? 18 : 12, 0);
-  if (stockPile) {
-    stockPile->setPileType(CardPileTypePlain);
-    stockPile->setMaxVisibleCards(0);
-  }
+  for (CardPileView* view : tableau) view->setOffsetX(sidewaysFanStep(), 0);
 }
 
 void BeleagueredCastle::dealCards(bool animate) {
@@ -53,12 +49,7 @@ void BeleagueredCastle::dealCards(bool animate) {
 }
 
 void BeleagueredCastle::animateCard(const CardPtr& card, CardPileView* from, CardPileView* to, bool autoPlay) {
-  if (!card || !to) return;
-  const QRectF target = to->frame();
-  const int count = to->cardPile()->cardCount();
-  const QPointF end(target.x() + (count - 1) * static_cast<double>(to->getXOffset()), target.y());
-  const double duration = autoPlay ? Preferences::sharedPreferences()->getAutoplaySpeed() : CardPileView::duration();
-  flyImage(card->image(), startRectForCard(card, from), end, duration);
+  flyOntoSidewaysFan(*this, card, from, to, autoPlay);
 }
 
 void BeleagueredCastle::tableauTest(CardPile* pile, CardPileView* dest) { markDownAnySuit(pile, dest, true); }

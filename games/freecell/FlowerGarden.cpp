@@ -18,7 +18,7 @@ GameWindowController* FlowerGarden::initFrom(GameHost* host) {
   gameName = QStringLiteral("Flower Garden");
   winningScore = 52;
   COUNTS_FOR_CONFIRM = 5;
-  numDecks = 1;
+  dealOneDeckOut();
   return initWithWindowLayout(QStringLiteral("FlowerGarden"));
 }
 
@@ -32,10 +32,6 @@ void FlowerGarden::allocateMemory() {
   if (reservePileView) {
     reservePileView->setPileType(CardPileTypeBouquet);
     reservePileView->setOffsetX(0, Preferences::sharedPreferences()->getCardSpacing());
-  }
-  if (stockPile) {
-    stockPile->setPileType(CardPileTypePlain);
-    stockPile->setMaxVisibleCards(0);
   }
 }
 

@@ -2,11 +2,9 @@
 
 #include <QAbstractButton>
 #include <QDockWidget>
-#include <QLabel>
 
 #include "games/shared/GameRules.h"
 #include "games/shared/StockWaste.h"
-#include "games/shared/ThievesRules.h"
 #include "platform/Strings.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
@@ -29,7 +27,6 @@ GameWindowController* FortyThieves::initFrom(GameHost* host) {
 // Window set-up and the deal
 
 void FortyThieves::windowDidLoad() {
-  stockField = outlet<QLabel>("stockField");
   peekPanel = outlet<QDockWidget>("peekPanel");
   peekView = outlet<CardPileView>("peekView");
   peekButton = outlet<QAbstractButton>("peekButton");
@@ -46,21 +43,22 @@ void FortyThieves::windowDidLoad() {
     peekPanel->hide();
   }
   if (peekButton) connect(peekButton, &QAbstractButton::clicked, this, guarded([this] { peekClick(peekButton); }));
-  GameWindowController::windowDidLoad();
+  ThievesGame::windowDidLoad();
+}
+
+void FortyThieves::dealOneDeckOut() {
+  numDecks = 1;
+  stockHidden_ = true;
 }
 
 void FortyThieves::allocateMemory() {
-  GameWindowController::allocateMemory();
-  thieves::setUpStockAndWaste(*this);
-}
-
-void FortyThieves::addDecks(CardPile& pile) {
-  for (int i = 0; i < numDecks; ++i) pile.addDeck();
+  ThievesGame::allocateMemory();
+  if (stockHidden_) hideDeckHolder(stockPile);
 }
 
 void FortyThieves::deal(bool newDeal, bool firstDeal) {
   BusyScope busy(this);
-  GameWindowController::deal(newDeal, firstDeal);
+  ThievesGame::deal(newDeal, firstDeal);
   if (isPeekVisible()) peekRefresh();
 }
 
@@ -68,13 +66,11 @@ void FortyThieves::dealCards(bool animate) {
   for (int row = 0; row < kDealtRows; ++row) {
     for (CardPileView* view : tableau) dealCardTo(view, true, animate);
     if (animate) {
-      SoundManager::sharedManager()->playDealSound();
+      sounds()->playDealSound();
       if (stockPile) stockPile->display();
     }
   }
 }
-
-void FortyThieves::setHintText() { stockwaste::showCount(*this, stockField); }
 
 // ---------------------------------------------------------------------------
 // The peek panel
@@ -105,25 +101,14 @@ void FortyThieves::peekClick(QObject* sender) {
 // ---------------------------------------------------------------------------
 // Moves
 
-int FortyThieves::delegateCapabilities() const {
-  return GameWindowController::delegateCapabilities() | CardPileDelegateClickedCard | CardPileDelegateDoubleClickedCard;
-}
-
 void FortyThieves::clickedCard(const CardPtr& card, CardPileView* in) {
-  (void)card;
-  if (isWon || CardPileView::isMouseDisabled() || CardPileView::isDragging()) return;
-  if (!in || in->pileType() != CardPileTypeStock || in != stockPile) return;
   BusyScope busy(this);
-  if (thieves::turnStockCard(*this)) {
-    setHintText();
-    autoplay();
-  }
+  ThievesGame::clickedCard(card, in);
   if (isPeekVisible()) peekRefresh();
 }
 
-bool FortyThieves::draggedPile(CardPile* pile, CardPileView* from) {
-  if (isPeekView(from) || !thieves::mayDragFrom(*this, from)) return false;
-  return GameWindowController::draggedPile(pile, from);
+CardPtr FortyThieves::cardForDoubleClick(const CardPtr& card, CardPileView* in) {
+  return isPeekView(in) ? nullptr : ThievesGame::cardForDoubleClick(card, in);
 }
 
 void FortyThieves::tableauTest(CardPile* pile, CardPileView* dest) {
@@ -138,37 +123,13 @@ void FortyThieves::markDownAnySuit(CardPile* pile, CardPileView* dest, bool empt
   markIfLegal(*this, dest, top ? rules::downAnySuit(*pile->bottomCard(), *top) : emptyTakesAny);
 }
 
-CardPtr FortyThieves::cardForDoubleClick(const CardPtr& card, CardPileView* in) {
-  if (!card || !in || card != in->cardPile()->topCard()) return nullptr;
-  return card;
-}
-
-void FortyThieves::doubleClickedCard(const CardPtr& card, CardPileView* in) {
-  if (isWon || !in || in->pileType() == CardPileTypeStock || isPeekView(in)) return;
-  CardPtr moving = cardForDoubleClick(card, in);
-  if (!moving || !moving->faceUp()) return;
-  BusyScope busy(this);
-  if (CardPileView* home = thieves::foundationForClick(*this, *moving)) {
-    thieves::moveToFoundation(*this, moving, in, home);
-    afterClickMove();
-  }
-  checkForWin();
-}
-
-void FortyThieves::autoplay() {
-  if (!autoPlay) return;
-  BusyScope busy(this);
-  thieves::autoplayScan(*this);
-  setHintText();
-}
-
 // ---------------------------------------------------------------------------
 // Undo
 
 void FortyThieves::undoMove(QObject* sender) {
   if (!undoList || !undoList->canUndo()) return;
   BusyScope busy(this);
-  GameWindowController::undoMove(sender);
+  ThievesGame::undoMove(sender);
   if (isPeekVisible()) peekRefresh();
 }
 

@@ -1,7 +1,6 @@
 #include "games/freecell/FreeCell.h"
 
 #include <algorithm>
-#include <climits>
 #include <map>
 
 #include "cards/DeckGenerators.h"
@@ -11,8 +10,6 @@
 #include "views/CardPileView.h"
 
 namespace {
-
-SoundManager* sounds() { return SoundManager::sharedManager(); }
 
 // FreeCell's deal: seven passes over the columns; the last one runs out of
 // cards after the fourth column.
@@ -46,14 +43,6 @@ void FreeCell::shuffleDeck(CardPile& pile, int number) {
   }
 }
 
-void FreeCell::deal(bool newDeal, bool firstDeal) {
-  BusyScope busy(this);
-  // While the deck waits in the holder none of its cards shows or answers a
-  // press.
-  if (CardPileView* holder = dealHolder()) holder->setMaxVisibleCards(0);
-  GameWindowController::deal(newDeal, firstDeal);
-}
-
 std::vector<CardPileView*> FreeCell::columnPasses(int passes) const {
   std::vector<CardPileView*> plan;
   int cards = 0;
@@ -85,39 +74,14 @@ void FreeCell::dealCards(bool animate) {
   }
 }
 
-void FreeCell::didDeal(bool newDeal) {
-  (void)newDeal;
-  if (CardPileView* holder = dealHolder()) {
-    holder->setMaxVisibleCards(INT_MAX);
-    holder->display();
-  }
-}
-
 // ---------------------------------------------------------------------------
 // Saved game
 
 bool FreeCell::customRestoreGame(SaveReader& file) {
   (void)file;
-  if (moveCount < 0) return false;
-  for (const CardPileView* view : freecell) {
-    if (view->cardPile()->cardCount() > 1) return false;
-  }
-  auto allFaceUp = [](const std::vector<CardPileView*>& views) {
-    for (const CardPileView* view : views) {
-      for (const CardPtr& card : view->cardPile()->cards())
-        if (!card->faceUp()) return false;
-    }
-    return true;
-  };
-  if (!allFaceUp(tableau) || !allFaceUp(foundation) || !allFaceUp(freecell)) return false;
-  for (const CardPileView* view : foundation) {
-    const CardPile* pile = view->cardPile();
-    for (int i = 0; i < pile->cardCount(); ++i) {
-      const Card& card = *pile->cardAtIndex(i);
-      if (i == 0 ? card.value() != CardValueAce : !rules::upInSuit(card, *pile->cardAtIndex(i - 1))) return false;
-    }
-  }
-  return true;
+  return moveCount >= 0 && savedtable::noneHoldsMore(freecell, 1) && savedtable::allCards(tableau, true) &&
+         savedtable::allCards(foundation, true) && savedtable::allCards(freecell, true) &&
+         savedtable::builtUpFromAces(foundation);
 }
 
 bool FreeCell::restoreGame() { return GameWindowController::restoreGame() && historyLeadsToTheDeal(); }
@@ -195,10 +159,6 @@ bool FreeCell::isFreeCell(const CardPileView* view) const {
   return view && std::find(freecell.begin(), freecell.end(), view) != freecell.end();
 }
 
-CardPileView* FreeCell::foundationFor(const CardPtr& card) const {
-  return card ? ::foundationFor(foundation, *card) : nullptr;
-}
-
 // ---------------------------------------------------------------------------
 // Moves
 
@@ -236,7 +196,7 @@ void FreeCell::smartDrag(CardPile* pile) {
   if (!pile || pile->cardCount() == 0 || !dragView) return;
   const bool fromFreeCell = isFreeCell(dragView);
   if (offerToFoundationsAndTableau(pile)) return;
-  if (!Preferences::sharedPreferences()->getOneClickMoves() || fromFreeCell || pile->cardCount() != 1) return;
+  if (!prefs()->getOneClickMoves() || fromFreeCell || pile->cardCount() != 1) return;
   for (CardPileView* view : freecell) {
     if (view != dragView && view->cardPile()->cardCount() == 0) {
       dragView->setTargetView(view);
@@ -255,17 +215,6 @@ void FreeCell::tableauTest(CardPile* pile, CardPileView* dest) {
   markIfLegal(*this, dest, legal);
 }
 
-void FreeCell::clickMove(const CardPtr& card, CardPileView* from, CardPileView* to) {
-  to->cardPile()->addCard(card);
-  from->cardPile()->removeCard(card);
-  from->update();
-  animateCard(card, from, to, true);
-  to->update();
-  if (to->pileType() == CardPileTypeFoundation) sounds()->playAutoplaySound();
-  moveCount += 1;
-  undoList->addUndoCard(from, to, card);
-}
-
 void FreeCell::doubleClickedCard(const CardPtr& card, CardPileView* in) {
   if (isWon || !card || !in || in->cardPile()->topCard() != card) return;
   BusyScope busy(this);
@@ -278,21 +227,17 @@ void FreeCell::doubleClickedCard(const CardPtr& card, CardPileView* in) {
       }
     }
   }
-  if (to) clickMove(card, in, to);
-  checkForWin();
+  // The click-move frame; a move to a free cell is silent.
+  if (to)
+    moveCard(card, in, to, true);
+  else
+    checkForWin();
 }
 
-void FreeCell::autoplay() {
-  if (!autoPlay || isWon) return;
-  BusyScope busy(this);
-  // Each move ends in the win test, which comes back here: the scan starts
-  // again after every card that went home, and a card that has gone is no
-  // longer its pile's top card. Only cards that fit a foundation are
+std::vector<CardPileView*> FreeCell::autoplayPiles() const {
+  // Free cells first, then the columns. Only cards that fit a foundation are
   // offered, so a double click never sends one to a free cell from here.
-  auto offer = [this](CardPileView* view) {
-    CardPtr card = view->cardPile()->topCard();
-    if (card && card->faceUp() && foundationFor(card)) doubleClickedCard(card, view);
-  };
-  for (CardPileView* view : freecell) offer(view);
-  for (CardPileView* view : tableau) offer(view);
+  std::vector<CardPileView*> piles = freecell;
+  piles.insert(piles.end(), tableau.begin(), tableau.end());
+  return piles;
 }

@@ -19,7 +19,8 @@
 // n is the classic numbered deal n; higher numbers with the 64-bit one.
 //
 // While a deal runs, the deck waits hidden in the first free cell (Sea
-// Towers: the first foundation) and every dealt card flies from there.
+// Towers: the first foundation; the base keeps it out of sight) and every
+// dealt card flies from there.
 //
 // Option "Autoplay" (off) in the game's own section of the settings file:
 // every card that fits a foundation goes there by itself, free cells first,
@@ -46,8 +47,6 @@ class FreeCell : public GameWindowController {
   CardPileView* dealHolder() override;
   // The 32-bit generator up to freeCellShuffleLimit, the 64-bit one above.
   void shuffleDeck(CardPile& pile, int number) override;
-  // The holder shows none of its cards while the deal runs.
-  void deal(bool newDeal, bool firstDeal) override;
   // Deals the deck from its top card by dealPlan.
   void dealCards(bool animate) override;
   // Where the cards of a deal go, one entry per card from the top of the
@@ -56,8 +55,6 @@ class FreeCell : public GameWindowController {
   // lies, turned face up. FreeCell: seven passes over the columns, the last
   // one running out after the fourth column.
   virtual std::vector<CardPileView*> dealPlan();
-  // The holder shows its cards again.
-  void didDeal(bool newDeal) override;
 
   // ---- Saved game ----
   // Refuses a table that breaks the games' invariants (nothing of its own is
@@ -84,7 +81,8 @@ class FreeCell : public GameWindowController {
   // The top card to its foundation (an Ace to the first empty one), else to
   // the first empty free cell; also autoplay's move.
   void doubleClickedCard(const CardPtr& card, CardPileView* in) override;
-  void autoplay() override;
+  // Autoplay offers the free cells' top cards, then the columns'.
+  std::vector<CardPileView*> autoplayPiles() const override;
 
   // ---- The rules of the columns ----
   // `card` may lie on `top` in a column.
@@ -95,15 +93,16 @@ class FreeCell : public GameWindowController {
   int emptyColumnLimit(int cells, int columns) const;
   int emptyFreeCells() const;
   int emptyColumns() const;
-  // The foundation a double click sends the card to, or nullptr.
-  CardPileView* foundationFor(const CardPtr& card) const;
 
  protected:
   // Set by each game's initFrom.
   bool buildInSuit = false;           // else down in alternating colours
   bool emptyColumnsLengthenRuns = true;
   bool kingsOnlyToEmptyColumns = false;
-  int freeCellShuffleLimit = 1000000;  // 0: always the 64-bit generator
+  // The highest deal number the 32-bit generator shuffles.
+  int freeCellShuffleLimit = 1000000;
+  // A limit below every deal number: always the 64-bit generator.
+  static constexpr int kAlways64BitGenerator = 0;
 
   // The cards of one deck.
   static constexpr int kDeckSize = 52;
@@ -111,7 +110,4 @@ class FreeCell : public GameWindowController {
   // given out, each round ended by a nullptr.
   std::vector<CardPileView*> columnPasses(int passes) const;
   bool isFreeCell(const CardPileView* view) const;
-  // One card from `from` to `to` by a click: moved, flown at the autoplay
-  // speed, sounded when it goes to a foundation, counted and recorded.
-  void clickMove(const CardPtr& card, CardPileView* from, CardPileView* to);
 };

@@ -13,7 +13,7 @@ GameWindowController* SeaTowers::initFrom(GameHost* host) {
   buildInSuit = true;
   emptyColumnsLengthenRuns = false;
   kingsOnlyToEmptyColumns = true;
-  freeCellShuffleLimit = 0;
+  freeCellShuffleLimit = kAlways64BitGenerator;
   return initWithWindowLayout(QStringLiteral("SeaTowers"));
 }
 

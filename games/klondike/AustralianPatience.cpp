@@ -69,7 +69,7 @@ void AustralianPatience::setHintText() {
 
 void AustralianPatience::clickedCard(const CardPtr& card, CardPileView* in) {
   (void)card;
-  if (isWon || CardPileView::isMouseDisabled() || CardPileView::isDragging()) return;
+  if (!clickAllowed()) return;
   if (!in || in->pileType() != CardPileTypeStock || !stockPile || !discardPile) return;
   BusyScope busy(this);
   CardPtr drawn = stockPile->cardPile()->dealTopCard();

@@ -19,9 +19,6 @@ using platform::L;
 
 namespace {
 
-Preferences* prefs() { return Preferences::sharedPreferences(); }
-SoundManager* sounds() { return SoundManager::sharedManager(); }
-
 // The reserve holds 13 cards at the deal and never gains any.
 constexpr int kReserveSize = 13;
 constexpr int kTableauCards = 4;
@@ -75,6 +72,7 @@ void Canfield::windowDidLoad() {
 
 void Canfield::allocateMemory() {
   GameWindowController::allocateMemory();
+  thinStockWhileDealing = true;
   if (reservePile) {
     // The reserve only gives cards: as a plain pile it is never a drop target.
     reservePile->setPileType(CardPileTypePlain);
@@ -145,13 +143,11 @@ QString Canfield::variantSection() const {
 
 void Canfield::deal(bool newDeal, bool firstDeal) {
   BusyScope busy(this);
-  quietDeal_ = firstDeal;
   if (newDeal) {
     stockHasBeenClicked = false;
     if (drawButton) drawButton->setEnabled(true);
     if (superiorButton) superiorButton->setEnabled(true);
   }
-  if (stockPile) stockPile->setOffsetX(0.25f, 0.1f);
   GameWindowController::deal(newDeal, firstDeal);
 }
 
@@ -174,7 +170,7 @@ void Canfield::dealCards(bool animate) {
   if (!stockPile || !reservePile || foundation.empty()) return;
   for (int i = 0; i < kReserveSize; ++i) dealFromStock(reservePile, animate && reserveCardFlies(i));
   if (CardPtr base = dealFromStock(foundation[0], animate)) baseValue = base->value();
-  setFoundationLabels(quietDeal_);
+  setFoundationLabels(quietDeal);
   for (int i = 0; i < kTableauCards && i < numT; ++i) dealFromStock(tableau[static_cast<std::size_t>(i)], animate);
 }
 
@@ -256,7 +252,7 @@ bool Canfield::isFoundation(const CardPileView* view) const {
 
 void Canfield::clickedCard(const CardPtr& card, CardPileView* in) {
   (void)card;
-  if (isWon || CardPileView::isMouseDisabled() || CardPileView::isDragging()) return;
+  if (!clickAllowed()) return;
   if (!in || in->pileType() != CardPileTypeStock || !stockPile || !discardPile) return;
   BusyScope busy(this);
   stockHasBeenClicked = true;
@@ -330,14 +326,7 @@ void Canfield::doubleClickedCard(const CardPtr& card, CardPileView* in) {
   BusyScope busy(this);
   if (superiorButton) superiorButton->setEnabled(false);
   if (CardPileView* home = foundationFor(card)) {
-    home->cardPile()->addCard(card);
-    in->cardPile()->removeCard(card);
-    in->update();
-    animateCard(card, in, home, true);
-    home->update();
-    sounds()->playAutoplaySound();
-    moveCount = saturatedCount(moveCount, 1);
-    undoList->addUndoCard(in, home, card);
+    placeMovedCard(card, in, home, true);
     if (in != discardPile) autoFlip(in);
   }
   if (!superiorRules) checkForEmptyTableauSpaces();

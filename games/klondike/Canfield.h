@@ -99,7 +99,7 @@ class Canfield : public GameWindowController {
   bool undoSpecialEntry() override;
 
   // The foundation a card would go to on a double click, or nullptr.
-  CardPileView* foundationFor(const CardPtr& card) const;
+  CardPileView* foundationFor(const CardPtr& card) const override;
   bool isFoundation(const CardPileView* view) const;
 
  private:
@@ -107,6 +107,4 @@ class Canfield : public GameWindowController {
   // stock redrawn before, `to` after, with the deal sound).
   CardPtr dealFromStock(CardPileView* to, bool animate);
   void setStockOffsetsAfterDeal();
-
-  bool quietDeal_ = false;
 };

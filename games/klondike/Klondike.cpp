@@ -13,17 +13,6 @@
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 
-namespace {
-
-Preferences* prefs() { return Preferences::sharedPreferences(); }
-SoundManager* sounds() { return SoundManager::sharedManager(); }
-
-// The stock's fan while a deal is made.
-constexpr float kDealingStockX = 0.25f;
-constexpr float kDealingStockY = 0.1f;
-
-}  // namespace
-
 GameWindowController* Klondike::initFrom(GameHost* host) {
   gameSelectWindow = host;
   gameName = QStringLiteral("Klondike");
@@ -47,6 +36,7 @@ void Klondike::windowDidLoad() {
       drawButton->setItemText(i, platform::localizedString(drawButton->itemText(i)));
     connect(drawButton, &QComboBox::activated, this, guarded([this] { setNumToDraw(drawButton); }));
   }
+  thinStockWhileDealing = true;
   GameWindowController::windowDidLoad();
 }
 
@@ -111,7 +101,6 @@ void Klondike::deal(bool newDeal, bool firstDeal) {
     if (drawButton) drawButton->setEnabled(true);
   }
   // A restart leaves the Draw lock as it was.
-  if (stockPile) stockPile->setOffsetX(kDealingStockX, kDealingStockY);
   GameWindowController::deal(newDeal, firstDeal);
 }
 
@@ -155,7 +144,7 @@ int Klondike::delegateCapabilities() const {
 
 void Klondike::clickedCard(const CardPtr& card, CardPileView* in) {
   (void)card;
-  if (isWon || CardPileView::isMouseDisabled() || CardPileView::isDragging()) return;
+  if (!clickAllowed()) return;
   if (!in || in->pileType() != CardPileTypeStock || !stockPile || !discardPile) return;
   BusyScope busy(this);
   stockHasBeenClicked = true;
@@ -203,19 +192,6 @@ void Klondike::tableauTest(CardPile* pile, CardPileView* dest) {
 // ---------------------------------------------------------------------------
 // Double clicks and automatic moves
 
-CardPileView* Klondike::foundationFor(const CardPtr& card) const {
-  if (!card) return nullptr;
-  for (CardPileView* view : foundation) {
-    CardPtr top = view->cardPile()->topCard();
-    if (card->value() == CardValueAce) {
-      if (!top) return view;
-    } else if (top && top->suit() == card->suit() && top->value() == card->value() - 1) {
-      return view;
-    }
-  }
-  return nullptr;
-}
-
 void Klondike::doubleClickedCard(const CardPtr& card, CardPileView* in) {
   if (isWon || !in) return;
   BusyScope busy(this);
@@ -232,28 +208,6 @@ void Klondike::doubleClickedCard(const CardPtr& card, CardPileView* in) {
     return;
   }
   checkForWin();
-}
-
-void Klondike::autoplay() {
-  if (!autoPlay) return;
-  BusyScope busy(this);
-  // Every foundation the card fits is offered it; once it has gone up it is
-  // no longer its pile's top card and the later offers change nothing.
-  auto offer = [this](const CardPtr& card, CardPileView* from) {
-    if (card->value() == CardValueAce) doubleClickedCard(card, from);
-    for (CardPileView* home : foundation) {
-      CardPtr top = home->cardPile()->topCard();
-      if (top && top->suit() == card->suit() && top->value() == card->value() - 1) doubleClickedCard(card, from);
-    }
-  };
-  if (discardPile) {
-    if (CardPtr card = discardPile->cardPile()->topCard()) offer(card, discardPile);
-  }
-  for (CardPileView* column : tableau) {
-    CardPtr card = column->cardPile()->topCard();
-    if (card && card->faceUp()) offer(card, column);
-  }
-  setHintText();
 }
 
 bool Klondike::autoplayAfterWinTest() {

@@ -96,13 +96,6 @@ class Klondike : public GameWindowController {
   // The top card of a pile to the first foundation that takes it; on the
   // stock, a stock click. Also autoplay's move.
   void doubleClickedCard(const CardPtr& card, CardPileView* in) override;
-  // The foundation a double click sends the card to: an Ace to the first
-  // empty one, another card to the first whose top is one lower in its suit.
-  virtual CardPileView* foundationFor(const CardPtr& card) const;
-  // While Autoplay is on: the waste's top card, then each column's face-up
-  // top card, go up whenever they fit; each move's win test starts the scan
-  // again, so the cascade runs until nothing fits.
-  void autoplay() override;
   // No automatic moves after a move while the last drag started on a
   // foundation.
   bool autoplayAfterWinTest() override;

@@ -1,7 +1,6 @@
 #include "games/klondike/Yukon.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "games/klondike/DoubleYukon.h"
 #include "games/klondike/RussianSolitaire.h"
@@ -20,22 +19,6 @@ GameWindowController* Yukon::initFrom(GameHost* host) {
 // Deal
 
 CardPileView* Yukon::dealHolder() { return foundation.empty() ? nullptr : foundation.front(); }
-
-void Yukon::deal(bool newDeal, bool firstDeal) {
-  BusyScope busy(this);
-  // While the deck lies in the holder, none of its cards shows or answers a
-  // press, and each dealt card flies from the holder's lower-left corner.
-  if (CardPileView* holder = dealHolder()) holder->setMaxVisibleCards(0);
-  GameWindowController::deal(newDeal, firstDeal);
-}
-
-void Yukon::didDeal(bool newDeal) {
-  (void)newDeal;
-  if (CardPileView* holder = dealHolder()) {
-    holder->setMaxVisibleCards(INT_MAX);
-    holder->display();
-  }
-}
 
 void Yukon::dealTriangle(bool animate) {
   for (int row = 0; row < numT; ++row) {
@@ -75,19 +58,6 @@ void Yukon::tableauTest(CardPile* pile, CardPileView* dest) {
   if (legal) dragView->setTargetView(dest);
 }
 
-CardPileView* Yukon::foundationFor(const CardPtr& card) const {
-  if (!card) return nullptr;
-  for (CardPileView* view : foundation) {
-    CardPtr top = view->cardPile()->topCard();
-    if (card->value() == CardValueAce) {
-      if (!top) return view;
-    } else if (top && top->suit() == card->suit() && top->value() + 1 == card->value()) {
-      return view;
-    }
-  }
-  return nullptr;
-}
-
 void Yukon::doubleClickedCard(const CardPtr& card, CardPileView* in) {
   if (isWon || !card || !in || in->cardPile()->cardCount() == 0 || in->cardPile()->topCard() != card) return;
   BusyScope busy(this);
@@ -100,24 +70,7 @@ void Yukon::doubleClickedCard(const CardPtr& card, CardPileView* in) {
   checkForWin();
 }
 
-void Yukon::autoplay() {
-  if (!autoPlay) return;
-  BusyScope busy(this);
-  for (CardPileView* pile : tableau) {
-    CardPtr card = pile->cardPile()->topCard();
-    if (!card || !card->faceUp()) continue;
-    if (card->value() == CardValueAce) {
-      doubleClickedCard(card, pile);
-      continue;
-    }
-    // Every foundation the card fits is offered it; once it has gone up,
-    // it is no longer the pile's top card and the later offers are refused.
-    for (CardPileView* home : foundation) {
-      CardPtr top = home->cardPile()->topCard();
-      if (top && top->suit() == card->suit() && top->value() + 1 == card->value()) doubleClickedCard(card, pile);
-    }
-  }
-}
+std::vector<CardPileView*> Yukon::autoplayPiles() const { return tableau; }
 
 bool Yukon::autoplayAfterWinTest() {
   return std::find(foundation.begin(), foundation.end(), dragView) == foundation.end();

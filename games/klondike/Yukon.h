@@ -23,15 +23,11 @@ class Yukon : public GameWindowController {
   GameWindowController* initFrom(GameHost* host) override;
 
   // ---- Deal ----
-  // Hides the holder's cards while the deal runs, then the common deal.
-  void deal(bool newDeal, bool firstDeal) override;
   // The first foundation holds the deck during the deal.
   CardPileView* dealHolder() override;
   // The triangle of seven rows (one card face up at the head of each row),
   // then four face-up rows over every pile but the first.
   void dealCards(bool animate) override;
-  // The holder shows its cards again.
-  void didDeal(bool newDeal) override;
 
 
   // ---- Moves ----
@@ -44,14 +40,10 @@ class Yukon : public GameWindowController {
   // The top card of a pile to the first foundation that takes it (an Ace to
   // the first empty one); also autoplay's move.
   void doubleClickedCard(const CardPtr& card, CardPileView* in) override;
-  // Face-up tableau top cards that fit a foundation go up, while the
-  // Autoplay option is on.
-  void autoplay() override;
+  // Autoplay offers the tableau piles' top cards.
+  std::vector<CardPileView*> autoplayPiles() const override;
   // No autoplay after a move while the last drag started on a foundation.
   bool autoplayAfterWinTest() override;
-
-  // The foundation a double click would send the card to, or nullptr.
-  CardPileView* foundationFor(const CardPtr& card) const;
 
  protected:
   // One row after another, row r giving pile r a face-up card and every

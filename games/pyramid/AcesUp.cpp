@@ -3,16 +3,13 @@
 #include <QLabel>
 
 #include "cards/CardUndo.h"
-#include "games/pyramid/PyramidFamily.h"
+#include "games/pyramid/DiscardPileGames.h"
 #include "games/shared/StockWaste.h"
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 
 namespace {
-
-Preferences* prefs() { return Preferences::sharedPreferences(); }
-SoundManager* sounds() { return SoundManager::sharedManager(); }
 
 // Aces rank high.
 int rankOf(const Card& card) { return card.value() == CardValueAce ? CardValueKing + 1 : card.value(); }
@@ -40,16 +37,11 @@ void AcesUp::allocateMemory() {
     discardPile->setDrawOutline(true);
   }
   if (stockPile) stockPile->setShowRecycle(false);
+  thinStockWhileDealing = true;
 }
 
 void AcesUp::didRestoreGame() {
   if (stockPile) stockPile->setOffsetX(0.5f, 0.25f);
-}
-
-void AcesUp::deal(bool newDeal, bool firstDeal) {
-  BusyScope busy(this);
-  pyramidfamily::setDealingStockOffsets(stockPile);
-  GameWindowController::deal(newDeal, firstDeal);
 }
 
 void AcesUp::dealCards(bool animate) {
@@ -86,7 +78,7 @@ CardPileView* AcesUp::higherCardOfSuit(const CardPtr& card, const CardPileView* 
 
 void AcesUp::clickedCard(const CardPtr& card, CardPileView* in) {
   (void)card;
-  if (isWon || !in || CardPileView::isMouseDisabled() || CardPileView::isDragging()) return;
+  if (!clickAllowed() || !in) return;
   BusyScope busy(this);
   if (in->pileType() == CardPileTypeStock) {
     if (!stockPile || stockPile->cardPile()->cardCount() == 0) return;
@@ -144,24 +136,8 @@ void AcesUp::tableauTest(CardPile* pile, CardPileView* dest) {
 // ---------------------------------------------------------------------------
 // Score, win, undo
 
-int AcesUp::scoreCount() { return pyramidfamily::discardCount(*this); }
+int AcesUp::scoreCount() { return discardpilegames::discardCount(*this); }
 
-std::vector<CardPileView*> AcesUp::winAnimationPiles() { return pyramidfamily::discardPileAlone(*this); }
+std::vector<CardPileView*> AcesUp::winAnimationPiles() { return discardpilegames::discardPileAlone(*this); }
 
-bool AcesUp::undoSpecialEntry() {
-  if (!stockPile || undoList->sourceView() != stockPile) return false;
-  for (int i = 0; i < numT; ++i) {
-    if (i > 0) {
-      if (!undoList->canUndo()) break;
-      undoList->prepareForUndo();
-      if (undoList->sourceView() != stockPile) break;
-    }
-    UndoPileView* target = undoList->targetView();
-    undoList->undo();
-    if (CardPtr top = stockPile->cardPile()->topCard()) top->setFaceUp(false);
-    stockPile->display();
-    if (target) target->display();
-    undoList->finishUndo();
-  }
-  return true;
-}
+bool AcesUp::undoSpecialEntry() { return stockwaste::undoDealToPiles(*this); }

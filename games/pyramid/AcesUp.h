@@ -23,7 +23,6 @@ class AcesUp : public GameWindowController {
   void windowDidLoad() override;
   void allocateMemory() override;
   void didRestoreGame() override;
-  void deal(bool newDeal, bool firstDeal) override;
   void dealCards(bool animate) override;
   void didDeal(bool newDeal) override;
   // The stock's count in its tool tip and in stockField.

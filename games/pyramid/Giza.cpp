@@ -9,12 +9,6 @@
 #include "views/CardPileView.h"
 #include "views/PyramidPileView.h"
 
-namespace {
-
-SoundManager* sounds() { return SoundManager::sharedManager(); }
-
-}  // namespace
-
 GameWindowController* Giza::initFrom(GameHost* host) {
   pyramid::registerLayoutClass();
   gameSelectWindow = host;

@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 
 #include "cards/CardUndo.h"
-#include "games/pyramid/PyramidFamily.h"
+#include "games/pyramid/DiscardPileGames.h"
 #include "games/shared/GameRules.h"
 #include "settings/IniStore.h"
 #include "settings/SoundManager.h"
@@ -40,7 +40,7 @@ void Golf::readOptions() {
   if (kingStopsSequenceButton) kingStopsSequenceButton->setChecked(kingStopsSequence);
 }
 
-void Golf::didRestoreGame() { pyramidfamily::setStockOffsets(stockPile); }
+void Golf::didRestoreGame() { discardpilegames::setStockOffsets(stockPile); }
 
 void Golf::kingStopsSequenceClick(QObject* sender) {
   (void)sender;

@@ -3,18 +3,11 @@
 #include <QLabel>
 
 #include "cards/CardUndo.h"
-#include "games/pyramid/PyramidFamily.h"
+#include "games/pyramid/DiscardPileGames.h"
 #include "games/shared/StockWaste.h"
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
-
-namespace {
-
-Preferences* prefs() { return Preferences::sharedPreferences(); }
-SoundManager* sounds() { return SoundManager::sharedManager(); }
-
-}  // namespace
 
 void GolfGame::windowDidLoad() {
   stockField = outlet<QLabel>("stockField");
@@ -29,26 +22,20 @@ void GolfGame::allocateMemory() {
     setWasteOffsets();
   }
   if (stockPile) stockPile->setShowRecycle(false);
+  thinStockWhileDealing = true;
 }
 
 void GolfGame::setWasteOffsets() {
   if (discardPile) discardPile->setOffsetX(Card::getCardSize() != CardSizeSmall ? 15 : 10, 0);
 }
 
-void GolfGame::deal(bool newDeal, bool firstDeal) {
-  BusyScope busy(this);
-  quietDeal_ = firstDeal;
-  pyramidfamily::setDealingStockOffsets(stockPile);
-  GameWindowController::deal(newDeal, firstDeal);
-}
-
 void GolfGame::didDeal(bool newDeal) {
   (void)newDeal;
-  pyramidfamily::setStockOffsets(stockPile);
+  discardpilegames::setStockOffsets(stockPile);
 }
 
 void GolfGame::openingMove() {
-  flipTopCard(quietDeal_);
+  flipTopCard(quietDeal);
   setHintText();
 }
 
@@ -80,7 +67,7 @@ int GolfGame::delegateCapabilities() const {
 
 void GolfGame::clickedCard(const CardPtr& card, CardPileView* in) {
   (void)card;
-  if (isWon || !in || CardPileView::isMouseDisabled() || CardPileView::isDragging()) return;
+  if (!clickAllowed() || !in) return;
   BusyScope busy(this);
   if (in == stockPile) {
     if (stockPile->cardPile()->cardCount() == 0) return;
@@ -149,9 +136,9 @@ void GolfGame::animateCard(const CardPtr& card, CardPileView* from, CardPileView
 // ---------------------------------------------------------------------------
 // Score, win, undo
 
-int GolfGame::scoreCount() { return pyramidfamily::discardCount(*this); }
+int GolfGame::scoreCount() { return discardpilegames::discardCount(*this); }
 
-std::vector<CardPileView*> GolfGame::winAnimationPiles() { return pyramidfamily::discardPileAlone(*this); }
+std::vector<CardPileView*> GolfGame::winAnimationPiles() { return discardpilegames::discardPileAlone(*this); }
 
 void GolfGame::undoMove(QObject* sender) {
   (void)sender;

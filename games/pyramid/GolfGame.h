@@ -20,7 +20,6 @@ class GolfGame : public GameWindowController {
 
   void windowDidLoad() override;
   void allocateMemory() override;
-  void deal(bool newDeal, bool firstDeal) override;
   void didDeal(bool newDeal) override;
   // The deal's first stock turn, then the stock count.
   void openingMove() override;
@@ -74,7 +73,4 @@ class GolfGame : public GameWindowController {
   virtual double flightDuration() const = 0;
   // The waste's fan step by the card size in use.
   void setWasteOffsets();
-
- private:
-  bool quietDeal_ = false;
 };

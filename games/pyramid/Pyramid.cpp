@@ -5,7 +5,7 @@
 #include "cards/CardUndo.h"
 #include "framework/SavedGameFile.h"
 #include "games/pyramid/PyramidBlock.h"
-#include "games/pyramid/PyramidFamily.h"
+#include "games/pyramid/DiscardPileGames.h"
 #include "games/shared/StockWaste.h"
 #include "platform/Strings.h"
 #include "settings/Preferences.h"
@@ -16,9 +16,6 @@
 using platform::L;
 
 namespace {
-
-Preferences* prefs() { return Preferences::sharedPreferences(); }
-SoundManager* sounds() { return SoundManager::sharedManager(); }
 
 // A pile block of the game's own, read strictly: its tag, then at most
 // `limit` cards, each face up.
@@ -69,28 +66,22 @@ void Pyramid::allocateMemory() {
     wastePile->setOffsetX(0.25f, 0.1f);
   }
   if (stockPile) stockPile->setShowRecycle(false);
+  thinStockWhileDealing = true;
 }
 
-void Pyramid::didRestoreGame() { pyramidfamily::setStockOffsets(stockPile); }
-
-void Pyramid::deal(bool newDeal, bool firstDeal) {
-  BusyScope busy(this);
-  quietDeal_ = firstDeal;
-  pyramidfamily::setDealingStockOffsets(stockPile);
-  PyramidPairGame::deal(newDeal, firstDeal);
-}
+void Pyramid::didRestoreGame() { discardpilegames::setStockOffsets(stockPile); }
 
 void Pyramid::dealCards(bool animate) { pyramid::deal(*this, pyramidPile, animate); }
 
 void Pyramid::didDeal(bool newDeal) {
   (void)newDeal;
-  pyramidfamily::setStockOffsets(stockPile);
+  discardpilegames::setStockOffsets(stockPile);
   if (stockPile) stockPile->setShowRecycle(true);
   passCount = 1;
 }
 
 void Pyramid::openingMove() {
-  flipTopCard(quietDeal_);
+  flipTopCard(quietDeal);
   setHintText();
 }
 

@@ -40,7 +40,6 @@ class Pyramid : public PyramidPairGame {
   void windowDidLoad() override;
   void allocateMemory() override;
   void didRestoreGame() override;
-  void deal(bool newDeal, bool firstDeal) override;
   void dealCards(bool animate) override;
   void didDeal(bool newDeal) override;
   // The deal's first stock turn, then the labels.
@@ -69,7 +68,4 @@ class Pyramid : public PyramidPairGame {
   // A press on the stock: a turn or a recycle.
   void pressAt(CardPileView* in) override;
   std::vector<CardPileView*> smartDragPiles() override;
-
- private:
-  bool quietDeal_ = false;
 };

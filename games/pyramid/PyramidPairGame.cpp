@@ -4,19 +4,13 @@
 
 #include "cards/CardUndo.h"
 #include "games/pyramid/PyramidBlock.h"
-#include "games/pyramid/PyramidFamily.h"
+#include "games/pyramid/DiscardPileGames.h"
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"
 #include "views/BackgroundView.h"
 #include "views/CardPileView.h"
 #include "views/PyramidPileView.h"
 #include "views/ViewGeometry.h"
-
-namespace {
-
-SoundManager* sounds() { return SoundManager::sharedManager(); }
-
-}  // namespace
 
 void PyramidPairGame::windowDidLoad() {
   pyramidPile = outlet<PyramidPileView>("pyramidPile");
@@ -49,7 +43,7 @@ int PyramidPairGame::delegateCapabilities() const {
 
 void PyramidPairGame::clickedCard(const CardPtr& card, CardPileView* in) {
   (void)card;
-  if (isWon || !in || CardPileView::isMouseDisabled() || CardPileView::isDragging()) return;
+  if (!clickAllowed() || !in) return;
   BusyScope busy(this);
   if (pyramidPile) pyramidPile->clearDragIndex();
   const bool pyramidOrTableau = in == pyramidPile || in->pileType() == CardPileTypeTableau;
@@ -185,9 +179,9 @@ void PyramidPairGame::acceptPile(CardPile* pile, CardPileView* in) {
 // ---------------------------------------------------------------------------
 // Score, win, undo, saved game
 
-int PyramidPairGame::scoreCount() { return pyramidfamily::discardCount(*this); }
+int PyramidPairGame::scoreCount() { return discardpilegames::discardCount(*this); }
 
-std::vector<CardPileView*> PyramidPairGame::winAnimationPiles() { return pyramidfamily::discardPileAlone(*this); }
+std::vector<CardPileView*> PyramidPairGame::winAnimationPiles() { return discardpilegames::discardPileAlone(*this); }
 
 void PyramidPairGame::undoSelectedEntry() {
   UndoPileView* source = undoList->sourceView();

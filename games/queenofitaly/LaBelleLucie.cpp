@@ -2,10 +2,8 @@
 
 #include <QLabel>
 #include <algorithm>
-#include <climits>
 
 #include "framework/SavedGameFile.h"
-#include "games/queenofitaly/QueenofItalyFamily.h"
 #include "games/shared/GameRules.h"
 #include "platform/Strings.h"
 #include "settings/Preferences.h"
@@ -15,9 +13,6 @@
 using platform::L;
 
 namespace {
-
-Preferences* prefs() { return Preferences::sharedPreferences(); }
-SoundManager* sounds() { return SoundManager::sharedManager(); }
 
 constexpr int kFans = 18;
 constexpr int kRounds = 3;
@@ -47,9 +42,8 @@ void LaBelleLucie::windowDidLoad() {
 
 void LaBelleLucie::allocateMemory() {
   GameWindowController::allocateMemory();
-  const float step = Card::getCardSize() != CardSizeSmall ? 18 : 12;
   for (CardPileView* view : tableau) {
-    view->setOffsetX(step, 0);
+    view->setOffsetX(sidewaysFanStep(), 0);
     // No move fills an emptied fan, so it shows no space to drop on.
     view->setShowSpace(false);
   }
@@ -58,12 +52,6 @@ void LaBelleLucie::allocateMemory() {
 void LaBelleLucie::didRestoreGame() { reshuffles.showState(*this); }
 
 CardPileView* LaBelleLucie::dealHolder() { return foundation.empty() ? nullptr : foundation.front(); }
-
-void LaBelleLucie::deal(bool newDeal, bool firstDeal) {
-  BusyScope busy(this);
-  if (CardPileView* holder = dealHolder()) holder->setMaxVisibleCards(0);
-  GameWindowController::deal(newDeal, firstDeal);
-}
 
 void LaBelleLucie::dealCards(bool animate) {
   CardPileView* holder = dealHolder();
@@ -74,7 +62,6 @@ void LaBelleLucie::dealCards(bool animate) {
     for (int i = 0; i < fans; ++i) dealCardTo(tableau[static_cast<std::size_t>(i)], true, animate);
     if (animate) sounds()->playDealSound();
   }
-  holder->setMaxVisibleCards(INT_MAX);
 }
 
 void LaBelleLucie::didDeal(bool newDeal) {
@@ -100,26 +87,18 @@ int LaBelleLucie::delegateCapabilities() const {
          CardPileDelegateDoubleClickedCard | CardPileDelegateOptionClickedCard;
 }
 
-CardPileView* LaBelleLucie::foundationFor(const Card& card) const {
-  for (CardPileView* view : foundation) {
-    CardPtr top = view->cardPile()->topCard();
-    if (card.value() == CardValueAce ? !top : (top && rules::upInSuit(card, *top))) return view;
-  }
-  return nullptr;
-}
-
 void LaBelleLucie::doubleClickedCard(const CardPtr& card, CardPileView* in) {
   if (isWon || !card || !in || in->cardPile()->cardCount() == 0 || card != in->cardPile()->topCard()) return;
   // The click-move frame: flown at the autoplay speed, sounded, counted,
   // recorded, then the win test (every card here lies face up).
-  if (CardPileView* home = foundationFor(*card))
+  if (CardPileView* home = foundationFor(card))
     moveCard(card, in, home, true);
   else
     checkForWin();
 }
 
 void LaBelleLucie::clickedCard(const CardPtr& card, CardPileView* in) {
-  if (isWon || CardPileView::isMouseDisabled() || CardPileView::isDragging()) return;
+  if (!clickAllowed()) return;
   if (!card || !in) return;
   BusyScope busy(this);
   doubleClickedCard(card, in);
@@ -134,14 +113,8 @@ void LaBelleLucie::clickedCard(const CardPtr& card, CardPileView* in) {
     }
   }
   if (!fan) return;
-  in->cardPile()->dealTopCard();
-  fan->cardPile()->addCard(card);
-  undoList->addUndoCard(in, fan, card);
-  in->update();
-  animateCard(card, in, fan, false);
-  fan->update();
+  placeMovedCard(card, in, fan, false);
   sounds()->playCardDownSound();
-  moveCount += 1;
   checkForWin();
 }
 
@@ -172,31 +145,10 @@ void LaBelleLucie::tableauTest(CardPile* pile, CardPileView* dest) {
   markIfLegal(*this, dest, top && rules::downInSuit(*pile->bottomCard(), *top));
 }
 
-void LaBelleLucie::autoplay() {
-  if (!autoPlay) return;
-  BusyScope busy(this);
-  for (CardPileView* fan : tableau) {
-    CardPtr card = fan->cardPile()->topCard();
-    if (!card || !card->faceUp()) continue;
-    if (card->value() == CardValueAce) {
-      doubleClickedCard(card, fan);
-      continue;
-    }
-    for (CardPileView* home : foundation) {
-      CardPtr top = home->cardPile()->topCard();
-      if (top && rules::upInSuit(*card, *top)) doubleClickedCard(card, fan);
-    }
-  }
-}
+std::vector<CardPileView*> LaBelleLucie::autoplayPiles() const { return tableau; }
 
 void LaBelleLucie::animateCard(const CardPtr& card, CardPileView* from, CardPileView* to, bool autoPlay) {
-  if (!card || !to) return;
-  const QRectF target = to->frame();
-  const int count = to->cardPile()->cardCount();
-  const QPointF end(target.x() + std::max(0, count - 1) * static_cast<double>(to->getXOffset()),
-                    target.y() + target.height() - Card::getCardHeight());
-  const double duration = autoPlay ? prefs()->getAutoplaySpeed() : CardPileView::duration();
-  flyImage(card->image(), startRectForCard(card, from), end, duration);
+  flyOntoSidewaysFan(*this, card, from, to, autoPlay);
 }
 
 void LaBelleLucie::undoMove(QObject* sender) {
@@ -268,5 +220,5 @@ void LaBelleLucie::customSaveGame(SaveWriter& file, int tag) {
 bool LaBelleLucie::customRestoreGame(SaveReader& file) {
   if (!reshuffles.restore(file) || !file.readFlag(haveDrawn)) return false;
   // Every card of this game lies face up.
-  return family::allCards(tableau, true) && family::allCards(foundation, true);
+  return savedtable::allCards(tableau, true) && savedtable::allCards(foundation, true);
 }

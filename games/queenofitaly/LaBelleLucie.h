@@ -18,7 +18,7 @@
 // out of sight, while it is dealt. The saved game's own block:
 // "%d\n" shuffles used (0 to 2), "%d\n" the draw used (0/1); read strictly.
 #include "framework/GameWindowController.h"
-#include "games/queenofitaly/QueenofItalyFamilyReshuffles.h"
+#include "games/queenofitaly/LimitedReshuffles.h"
 
 class QLabel;
 
@@ -37,7 +37,6 @@ class LaBelleLucie : public GameWindowController {
   void allocateMemory() override;
   void didRestoreGame() override;
   CardPileView* dealHolder() override;
-  void deal(bool newDeal, bool firstDeal) override;
   void dealCards(bool animate) override;
   void didDeal(bool newDeal) override;
   // The fans keep their spacing whatever the settings say.
@@ -55,7 +54,8 @@ class LaBelleLucie : public GameWindowController {
   void optionClickedCard(const CardPtr& card, CardPileView* in) override;
   bool draggedPile(CardPile* pile, CardPileView* from) override;
   void tableauTest(CardPile* pile, CardPileView* dest) override;
-  void autoplay() override;
+  // Autoplay offers the fans' top cards.
+  std::vector<CardPileView*> autoplayPiles() const override;
   // Ends where the new top card of a fan lies.
   void animateCard(const CardPtr& card, CardPileView* from, CardPileView* to, bool autoPlay) override;
   void undoMove(QObject* sender) override;
@@ -69,6 +69,4 @@ class LaBelleLucie : public GameWindowController {
 
  private:
   bool isFan(const CardPileView* view) const;
-  // The foundation a card goes to by a double click, or nullptr.
-  CardPileView* foundationFor(const Card& card) const;
 };

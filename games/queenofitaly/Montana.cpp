@@ -4,15 +4,12 @@
 #include <climits>
 
 #include "framework/SavedGameFile.h"
-#include "games/queenofitaly/QueenofItalyFamily.h"
+#include "games/shared/GameRules.h"
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 
 namespace {
-
-Preferences* prefs() { return Preferences::sharedPreferences(); }
-SoundManager* sounds() { return SoundManager::sharedManager(); }
 
 constexpr int kTwo = 1;
 
@@ -145,7 +142,7 @@ int Montana::delegateCapabilities() const {
 }
 
 void Montana::clickedCard(const CardPtr& card, CardPileView* in) {
-  if (isWon || CardPileView::isMouseDisabled() || CardPileView::isDragging()) return;
+  if (!clickAllowed()) return;
   if (!in || in->pileType() != CardPileTypeGridCell || indexOf(in) < 0) return;
   BusyScope busy(this);
   CardPtr top = in->cardPile()->topCard();
@@ -157,14 +154,8 @@ void Montana::clickedCard(const CardPtr& card, CardPileView* in) {
 }
 
 void Montana::moveBetweenCells(const CardPtr& card, CardPileView* from, CardPileView* to) {
-  to->cardPile()->addCard(card);
-  from->cardPile()->removeCard(card);
-  from->update();
-  animateCard(card, from, to, false);
-  to->update();
+  placeMovedCard(card, from, to, false);
   sounds()->playCardDownSound();
-  undoList->addUndoCard(from, to, card);
-  moveCount += 1;
 }
 
 void Montana::checkForMove(const CardPtr& card, CardPileView* in) {
@@ -308,7 +299,6 @@ void Montana::customSaveGame(SaveWriter& file, int tag) {
 bool Montana::customRestoreGame(SaveReader& file) {
   if (!reshuffles.restore(file)) return false;
   // A cell holds one card at most, and every card lies face up.
-  for (CardPileView* view : tableau)
-    if (view->cardPile()->cardCount() > 1) return false;
-  return family::allCards(tableau, true) && family::allCards({stockPile}, true);
+  return savedtable::noneHoldsMore(tableau, 1) && savedtable::allCards(tableau, true) &&
+         savedtable::allCards({stockPile}, true);
 }

@@ -19,7 +19,7 @@
 // are no options. The saved game's own block is "%d\n" the reshuffles used
 // (0 to 2), read strictly.
 #include "framework/GameWindowController.h"
-#include "games/queenofitaly/QueenofItalyFamilyReshuffles.h"
+#include "games/queenofitaly/LimitedReshuffles.h"
 
 class Montana : public GameWindowController {
   Q_OBJECT

@@ -4,13 +4,11 @@
 #include <climits>
 
 #include "framework/SavedGameFile.h"
-#include "games/queenofitaly/QueenofItalyFamily.h"
+#include "games/shared/GameRules.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 
 namespace {
-
-SoundManager* sounds() { return SoundManager::sharedManager(); }
 
 constexpr int kPlayPiles = 4;
 
@@ -50,10 +48,7 @@ void Nestor::allocateMemory() {
     view->setPileType(CardPileTypeTableau);
     view->setOffsetX(0, 0);
   }
-  if (discardPile) {
-    const bool large = Card::getCardSize() != CardSizeSmall;
-    discardPile->setOffsetX(large ? 18 : 12, 0);
-  }
+  if (discardPile) discardPile->setOffsetX(sidewaysFanStep(), 0);
 }
 
 bool Nestor::isPairPile(const CardPileView* view) const {
@@ -73,13 +68,6 @@ void Nestor::emptyAllPiles() {
 
 // ---------------------------------------------------------------------------
 // The deal
-
-void Nestor::deal(bool newDeal, bool firstDeal) {
-  BusyScope busy(this);
-  // The deck lies on the first play pile while it is dealt, out of sight.
-  if (CardPileView* holder = dealHolder()) holder->setMaxVisibleCards(0);
-  GameWindowController::deal(newDeal, firstDeal);
-}
 
 void Nestor::dealToColumn(std::size_t index, bool animate) {
   CardPileView* holder = dealHolder();
@@ -259,7 +247,8 @@ bool Nestor::customRestoreGame(SaveReader& file) {
     view->update();
   }
   // Once dealt, every card lies face up.
-  return family::allCards(tableau, true) && family::allCards(playpile, true) && family::allCards({discardPile}, true);
+  return savedtable::allCards(tableau, true) && savedtable::allCards(playpile, true) &&
+         savedtable::allCards({discardPile}, true);
 }
 
 CardPileView* Nestor::viewWithTag(int tag) {

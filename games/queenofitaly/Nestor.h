@@ -35,8 +35,8 @@ class Nestor : public GameWindowController {
   // ---- Window set-up and the deal ----
   void windowDidLoad() override;
   void allocateMemory() override;
+  // The first play pile holds the deck while it is dealt, out of sight.
   CardPileView* dealHolder() override;
-  void deal(bool newDeal, bool firstDeal) override;
   void dealCards(bool animate) override;
   void emptyAllPiles() override;
 

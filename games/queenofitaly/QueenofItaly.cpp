@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "framework/SavedGameFile.h"
-#include "games/queenofitaly/QueenofItalyFamily.h"
 #include "games/shared/GameRules.h"
 #include "games/shared/ReserveBlock.h"
 #include "games/shared/StockWaste.h"
@@ -13,9 +12,6 @@
 #include "views/CardPileView.h"
 
 namespace {
-
-Preferences* prefs() { return Preferences::sharedPreferences(); }
-SoundManager* sounds() { return SoundManager::sharedManager(); }
 
 constexpr int kFirstTableauCards = 4;
 
@@ -40,7 +36,7 @@ void QueenofItaly::windowDidLoad() {
 
 void QueenofItaly::allocateMemory() {
   GameWindowController::allocateMemory();
-  const float step = Card::getCardSize() != CardSizeSmall ? 18 : 12;
+  const float step = sidewaysFanStep();
   for (CardPileView* view : foundation) view->setShowGlyph(false);
   if (reservePile) {
     // The reserve only gives: as a plain pile it is never a drop target.
@@ -163,7 +159,7 @@ int QueenofItaly::delegateCapabilities() const {
 
 void QueenofItaly::clickedCard(const CardPtr& card, CardPileView* in) {
   (void)card;
-  if (isWon || CardPileView::isMouseDisabled() || CardPileView::isDragging() || !in) return;
+  if (!clickAllowed() || !in) return;
   BusyScope busy(this);
   if (in->pileType() == CardPileTypeTableau) {
     if (!foundationSelected && in->cardPile()->cardCount() > 0) chooseBase(in);
@@ -213,10 +209,11 @@ bool QueenofItaly::fitsFoundation(const Card& card, const CardPile& home) const 
   return home.cardCount() < kFoundationSize && card.suit() == top->suit() && card.isOneLargerThan(top.get(), true);
 }
 
-CardPileView* QueenofItaly::foundationFor(const Card& card) const {
+CardPileView* QueenofItaly::foundationFor(const CardPtr& card) const {
+  if (!card) return nullptr;
   for (CardPileView* view : foundation) {
     const CardPile* home = view->cardPile();
-    if (card.value() == baseValue ? home->cardCount() == 0 : home->cardCount() > 0 && fitsFoundation(card, *home))
+    if (card->value() == baseValue ? home->cardCount() == 0 : home->cardCount() > 0 && fitsFoundation(*card, *home))
       return view;
   }
   return nullptr;
@@ -227,7 +224,7 @@ void QueenofItaly::doubleClickedCard(const CardPtr& card, CardPileView* in) {
   if (card != in->cardPile()->topCard()) return;
   // The click-move frame: flown at the autoplay speed, sounded, counted,
   // recorded, then the win test (every card here lies face up).
-  if (CardPileView* home = foundationFor(*card))
+  if (CardPileView* home = foundationFor(card))
     moveCard(card, in, home, true);
   else
     checkForWin();
@@ -258,27 +255,15 @@ void QueenofItaly::foundationTest(CardPile* pile, CardPileView* dest) {
 }
 
 void QueenofItaly::autoplay() {
-  if (!autoPlay || !foundationSelected || isWon) return;
-  BusyScope busy(this);
-  // A card of the base rank goes once; any other card is offered to every
-  // foundation it fits (once it has gone, the later offers find it gone).
-  auto offer = [this](CardPileView* view) {
-    if (!view) return;
-    CardPtr card = view->cardPile()->topCard();
-    if (!card || !card->faceUp()) return;
-    if (card->value() == baseValue) {
-      doubleClickedCard(card, view);
-      return;
-    }
-    for (CardPileView* home : foundation) {
-      const CardPile* pile = home->cardPile();
-      if (pile->cardCount() > 0 && fitsFoundation(*card, *pile)) doubleClickedCard(card, view);
-    }
-  };
-  offer(reservePile);
-  for (CardPileView* view : tableau) offer(view);
-  offer(discardPile);
-  setHintText();
+  if (!foundationSelected || isWon) return;
+  GameWindowController::autoplay();
+}
+
+std::vector<CardPileView*> QueenofItaly::autoplayPiles() const {
+  std::vector<CardPileView*> piles{reservePile};
+  piles.insert(piles.end(), tableau.begin(), tableau.end());
+  piles.push_back(discardPile);
+  return piles;
 }
 
 void QueenofItaly::undoMove(QObject* sender) {
@@ -321,8 +306,8 @@ bool QueenofItaly::customRestoreGame(SaveReader& file) {
   if (!reserveblock::read(file, reservePile, *redealPile, kReserveSize)) return false;
   // The stock's cards lie face down, every other card face up; before the
   // base is chosen the foundations are empty; none holds more than 13.
-  if (!family::allCards({stockPile}, false) || !family::allCards(tableau, true) ||
-      !family::allCards(foundation, true) || !family::allCards({reservePile, discardPile}, true))
+  if (!savedtable::allCards({stockPile}, false) || !savedtable::allCards(tableau, true) ||
+      !savedtable::allCards(foundation, true) || !savedtable::allCards({reservePile, discardPile}, true))
     return false;
   for (CardPileView* view : foundation) {
     const int n = view->cardPile()->cardCount();

@@ -66,11 +66,15 @@ class QueenofItaly : public GameWindowController {
   int firstFoundationValue() const override { return baseValue; }
   void tableauTest(CardPile* pile, CardPileView* dest) override;
   void foundationTest(CardPile* pile, CardPileView* dest) override;
+  // The standard scan, once the base is chosen and while the deal is not
+  // won: the reserve, the tableau, then the waste.
   void autoplay() override;
+  std::vector<CardPileView*> autoplayPiles() const override;
   void undoMove(QObject* sender) override;
 
-  // The foundation a card goes to by a double click, or nullptr.
-  CardPileView* foundationFor(const Card& card) const;
+  // The foundation a card goes to by a double click: a card of the base
+  // rank to the first empty one, any other to the first it fits; or nullptr.
+  CardPileView* foundationFor(const CardPtr& card) const override;
 
   // ---- Saved game ----
   void customSaveGame(SaveWriter& file, int tag) override;

@@ -1,9 +1,11 @@
 #include "games/shared/GameRules.h"
 
 #include <QByteArray>
+#include <algorithm>
 
 #include "framework/GameWindowController.h"
 #include "settings/IniStore.h"
+#include "settings/Preferences.h"
 #include "views/CardPileView.h"
 
 namespace rules {
@@ -17,11 +19,6 @@ bool downInSuit(const Card& card, const Card& top) { return card.suit() == top.s
 bool downAnySuit(const Card& card, const Card& top) { return card.value() + 1 == top.value(); }
 
 bool upInSuit(const Card& card, const Card& top) { return card.suit() == top.suit() && card.value() == top.value() + 1; }
-
-bool takesOnFoundation(const CardPile& foundation, const Card& card) {
-  CardPtr top = foundation.topCard();
-  return top ? upInSuit(card, *top) : card.value() == CardValueAce;
-}
 
 bool isRun(const CardPile& pile, int from, Fits fits) {
   const int count = pile.cardCount();
@@ -37,11 +34,53 @@ void markIfLegal(GameWindowController& game, CardPileView* dest, bool legal) {
   if (legal && dest && game.dragView && dest != game.dragView) game.dragView->setTargetView(dest);
 }
 
-CardPileView* foundationFor(const std::vector<CardPileView*>& foundations, const Card& card) {
-  for (CardPileView* view : foundations)
-    if (rules::takesOnFoundation(*view->cardPile(), card)) return view;
-  return nullptr;
+float sidewaysFanStep() { return Card::getCardSize() != CardSizeSmall ? 18 : 12; }
+
+void flyOntoSidewaysFan(GameWindowController& game, const CardPtr& card, CardPileView* from, CardPileView* to,
+                        bool autoPlay) {
+  if (!card || !to) return;
+  const QRectF target = to->frame();
+  const int count = to->cardPile()->cardCount();
+  const QPointF end(target.x() + std::max(0, count - 1) * static_cast<double>(to->getXOffset()),
+                    target.y() + target.height() - Card::getCardHeight());
+  const double duration = autoPlay ? GameWindowController::prefs()->getAutoplaySpeed() : CardPileView::duration();
+  game.flyImage(card->image(), game.startRectForCard(card, from), end, duration);
 }
+
+void hideDeckHolder(CardPileView* stock) {
+  if (stock) stock->setMaxVisibleCards(0);
+}
+
+namespace savedtable {
+
+bool allCards(const std::vector<CardPileView*>& views, bool faceUp) {
+  for (const CardPileView* view : views) {
+    if (!view) continue;
+    for (const CardPtr& card : view->cardPile()->cards())
+      if (card->faceUp() != faceUp) return false;
+  }
+  return true;
+}
+
+bool noneHoldsMore(const std::vector<CardPileView*>& views, int limit) {
+  for (const CardPileView* view : views)
+    if (view && view->cardPile()->cardCount() > limit) return false;
+  return true;
+}
+
+bool builtUpFromAces(const std::vector<CardPileView*>& views) {
+  for (const CardPileView* view : views) {
+    if (!view) continue;
+    const CardPile* pile = view->cardPile();
+    for (int i = 0; i < pile->cardCount(); ++i) {
+      const Card& card = *pile->cardAtIndex(i);
+      if (i == 0 ? card.value() != CardValueAce : !rules::upInSuit(card, *pile->cardAtIndex(i - 1))) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace savedtable
 
 namespace {
 

@@ -1,8 +1,9 @@
 #pragma once
 // What the games of several families share: the common building rules, the
-// "mark the target if the move is legal" step of every drop test, finding the
-// foundation that takes a card, and writing one game option to the settings
-// file the moment it changes.
+// "mark the target if the move is legal" step of every drop test, the fan
+// step of piles spread to the right, the stock of the games dealt out whole,
+// the checks a restore makes of a table no deal can reach, and writing one
+// game option to the settings file the moment it changes.
 #include <vector>
 
 #include "cards/Card.h"
@@ -21,9 +22,6 @@ bool downInSuit(const Card& card, const Card& top);
 bool downAnySuit(const Card& card, const Card& top);
 // card goes on top of a foundation: one rank higher in the same suit.
 bool upInSuit(const Card& card, const Card& top);
-// The standard foundation: an Ace on an empty pile, else the next card of
-// the top card's suit.
-bool takesOnFoundation(const CardPile& foundation, const Card& card);
 
 // The cards of pile from index `from` to the top each sit on the card below
 // them by `fits` (a single card is a run). False for an index outside the
@@ -37,9 +35,31 @@ bool isRun(const CardPile& pile, int from, Fits fits);
 // move is legal and dest is not the pile the drag came from.
 void markIfLegal(GameWindowController& game, CardPileView* dest, bool legal);
 
-// The first of the foundations that takes the card by the standard rule, or
-// nullptr.
-CardPileView* foundationFor(const std::vector<CardPileView*>& foundations, const Card& card);
+// The step between the cards of a pile fanned to the right, by the card size
+// in use: 18 with large cards, 12 with small ones.
+float sidewaysFanStep();
+// A moved card's flight (animateCard's) onto a pile fanned to the right: it
+// ends on the place of the pile's top card, the card itself, which the pile
+// already holds.
+void flyOntoSidewaysFan(GameWindowController& game, const CardPtr& card, CardPileView* from, CardPileView* to,
+                        bool autoPlay);
+
+// The stock of a game that deals its decks out whole: it only holds them
+// while they are dealt and never shows a card.
+void hideDeckHolder(CardPileView* stock);
+
+// What a restore checks of a table that no deal of the game can reach (a
+// missing view is passed over).
+namespace savedtable {
+
+// Every card on these piles lies with that face.
+bool allCards(const std::vector<CardPileView*>& views, bool faceUp);
+// None of these piles holds more than `limit` cards.
+bool noneHoldsMore(const std::vector<CardPileView*>& views, int limit);
+// Each of these piles is built up in suit from an Ace at its bottom.
+bool builtUpFromAces(const std::vector<CardPileView*>& views);
+
+}  // namespace savedtable
 
 // Writes one option into the game's own section of the settings file now.
 void writeGameOption(const GameWindowController& game, const char* key, bool value);

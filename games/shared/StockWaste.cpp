@@ -75,6 +75,29 @@ Undone undoEntry(GameWindowController& game) {
   return kind;
 }
 
+bool undoDealToPiles(GameWindowController& game) {
+  CardUndo* history = game.undoList.get();
+  CardPileView* stock = game.stockPile;
+  if (!history || !stock || game.tableau.empty()) return false;
+  auto dealtCard = [history, stock] {
+    return history->sourceView() == stock && history->targetView() != stock && history->undoPile();
+  };
+  if (!dealtCard()) return false;
+  const UndoPileView* firstPile = game.tableau.front();
+  for (std::size_t i = 0; i < game.tableau.size(); ++i) {
+    UndoPileView* target = history->targetView();
+    for (const CardPtr& card : history->undoPile()->cards()) card->setFaceUp(false);
+    history->undo();
+    stock->display();
+    if (target) target->display();
+    history->finishUndo();
+    if (target == firstPile || !history->canUndo()) break;
+    history->prepareForUndo();
+    if (!dealtCard()) break;
+  }
+  return true;
+}
+
 int showCount(GameWindowController& game, QLabel* field) {
   if (!game.stockPile) return 0;
   const int count = game.stockPile->cardPile()->cardCount();

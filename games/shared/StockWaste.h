@@ -1,7 +1,8 @@
 #pragma once
 // Turning cards from a stock onto a waste and recycling the waste, with their
 // undo entries and the stock count text: the stock mechanics of every game
-// with a stock and a waste (the game's stockPile and discardPile).
+// with a stock and a waste (the game's stockPile and discardPile); and the
+// undo of a stock dealt onto the tableau piles.
 class GameWindowController;
 class QLabel;
 
@@ -26,6 +27,14 @@ bool recycle(GameWindowController& game);
 // their order. Both piles redrawn and the entry finished.
 enum class Undone { None, Turn, Recycle };
 Undone undoEntry(GameWindowController& game);
+
+// The undo of a stock deal of one card onto each of several tableau piles
+// from the first pile on, each card recorded as an entry of its own, when
+// the history's selected entry (after prepareForUndo) is one of them: the
+// deal's entries go back, the last dealt first and face down, until the card
+// of the first pile is back on the stock. False (nothing undone) when the
+// selected entry is no card dealt from the stock.
+bool undoDealToPiles(GameWindowController& game);
 
 // The stock's card count in its tool tip and, when a label is given, as
 // "Stock: %i" in it; answers the count (0 without a stock).

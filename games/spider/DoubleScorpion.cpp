@@ -1,5 +1,7 @@
 #include "games/spider/DoubleScorpion.h"
 
+#include "games/shared/GameRules.h"
+
 GameWindowController* DoubleScorpion::initFrom(GameHost* host) {
   gameSelectWindow = host;
   gameName = QStringLiteral("Double Scorpion");
@@ -10,7 +12,7 @@ GameWindowController* DoubleScorpion::initFrom(GameHost* host) {
 
 void DoubleScorpion::allocateMemory() {
   Scorpion::allocateMemory();
-  hideStock();
+  hideDeckHolder(stockPile);
 }
 
 void DoubleScorpion::addDecks(CardPile& pile) {

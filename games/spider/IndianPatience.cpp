@@ -1,19 +1,14 @@
 #include "games/spider/IndianPatience.h"
 
-#include <QLabel>
 #include <algorithm>
 
 #include "games/shared/GameRules.h"
-#include "games/shared/StockWaste.h"
-#include "games/shared/ThievesRules.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 
 namespace {
 
 constexpr int kDealtRows = 3;
-
-SoundManager* sounds() { return SoundManager::sharedManager(); }
 
 }  // namespace
 
@@ -27,21 +22,6 @@ GameWindowController* IndianPatience::initFrom(GameHost* host) {
 
 // ---------------------------------------------------------------------------
 // Window set-up and the deal
-
-void IndianPatience::windowDidLoad() {
-  stockField = outlet<QLabel>("stockField");
-  GameWindowController::windowDidLoad();
-}
-
-void IndianPatience::allocateMemory() {
-  GameWindowController::allocateMemory();
-  thieves::setUpStockAndWaste(*this);
-}
-
-void IndianPatience::addDecks(CardPile& pile) {
-  pile.addDeck();
-  pile.addDeck();
-}
 
 void IndianPatience::dealCards(bool animate) {
   protectedCards.fill(nullptr);
@@ -61,8 +41,6 @@ void IndianPatience::didRestoreGame() {
   protectedCards.fill(nullptr);
   checkForProtectedFlip();
 }
-
-void IndianPatience::setHintText() { stockwaste::showCount(*this, stockField); }
 
 // ---------------------------------------------------------------------------
 // Protection and refills
@@ -129,26 +107,6 @@ void IndianPatience::dealToEmptySpace() {
 // ---------------------------------------------------------------------------
 // Moves
 
-int IndianPatience::delegateCapabilities() const {
-  return GameWindowController::delegateCapabilities() | CardPileDelegateClickedCard | CardPileDelegateDoubleClickedCard;
-}
-
-void IndianPatience::clickedCard(const CardPtr& card, CardPileView* in) {
-  (void)card;
-  if (isWon || CardPileView::isMouseDisabled() || CardPileView::isDragging()) return;
-  if (!in || in->pileType() != CardPileTypeStock || in != stockPile) return;
-  BusyScope busy(this);
-  if (!thieves::turnStockCard(*this)) return;
-  checkForProtectedFlip();
-  setHintText();
-  autoplay();
-}
-
-bool IndianPatience::draggedPile(CardPile* pile, CardPileView* from) {
-  if (!thieves::mayDragFrom(*this, from)) return false;
-  return GameWindowController::draggedPile(pile, from);
-}
-
 void IndianPatience::tableauTest(CardPile* pile, CardPileView* dest) {
   if (!pile || !dest || pile->cardCount() == 0) return;
   CardPtr card = pile->bottomCard();
@@ -171,23 +129,9 @@ void IndianPatience::acceptPile(CardPile* pile, CardPileView* in) {
   checkForWin();
 }
 
-void IndianPatience::doubleClickedCard(const CardPtr& card, CardPileView* in) {
-  if (isWon || !card || !in || in->pileType() == CardPileTypeStock) return;
-  if (card != in->cardPile()->topCard()) return;
-  BusyScope busy(this);
-  if (card->faceUp()) {
-    if (CardPileView* home = thieves::foundationForClick(*this, *card)) thieves::moveToFoundation(*this, card, in, home);
-  }
+void IndianPatience::afterClickMove() {
   dealToEmptySpace();
   checkForProtectedFlip();
-  checkForWin();
-}
-
-void IndianPatience::autoplay() {
-  if (!autoPlay) return;
-  BusyScope busy(this);
-  thieves::autoplayScan(*this);
-  setHintText();
 }
 
 // ---------------------------------------------------------------------------

@@ -19,18 +19,15 @@
 // piles after a restore.
 #include <array>
 
-#include "framework/GameWindowController.h"
+#include "games/shared/ThievesGame.h"
 
-class QLabel;
-
-class IndianPatience : public GameWindowController {
+class IndianPatience : public ThievesGame {
   Q_OBJECT
 
  public:
   static constexpr int kPiles = 10;
   static constexpr int kRefillCards = 3;
 
-  QLabel* stockField = nullptr;
   // The protected card of each tableau pile, in pile order, or nullptr. The
   // entries are shared references: a card named here stays alive while it is
   // named, so no card of a later deal can ever be taken for it.
@@ -39,14 +36,10 @@ class IndianPatience : public GameWindowController {
   GameWindowController* initFrom(GameHost* host) override;
 
   // ---- Window set-up and the deal ----
-  void windowDidLoad() override;
-  void allocateMemory() override;
-  void addDecks(CardPile& pile) override;
   // Three rows over the ten piles: the first face down and protected.
   void dealCards(bool animate) override;
   // The protection rebuilt from the restored piles.
   void didRestoreGame() override;
-  void setHintText() override;
 
   // ---- Protection and refills ----
   // Every non-empty pile's bottom card becomes its protected card; a covered
@@ -60,22 +53,22 @@ class IndianPatience : public GameWindowController {
   bool isProtected(const CardPtr& card) const;
 
   // ---- Moves ----
-  int delegateCapabilities() const override;
-  void clickedCard(const CardPtr& card, CardPileView* in) override;
-  bool draggedPile(CardPile* pile, CardPileView* from) override;
   // One rank lower in another suit; any card on an empty pile; nothing onto
   // or with a protected card.
   void tableauTest(CardPile* pile, CardPileView* dest) override;
   // The drop, then refills and the protection check before the win test.
   void acceptPile(CardPile* pile, CardPileView* in) override;
-  void doubleClickedCard(const CardPtr& card, CardPileView* in) override;
-  void autoplay() override;
-  bool winAnimationAtBottom() const override { return true; }
 
   // ---- Undo ----
   // A refill goes back onto the stock face down in its old order, together
   // with the move that emptied the pile.
   void undoMove(QObject* sender) override;
+
+ protected:
+  // The protection check after a stock turn.
+  void afterStockTurn() override { checkForProtectedFlip(); }
+  // Refills and the protection check after a card went home.
+  void afterClickMove() override;
 
  private:
   // The selected history entry is a refill (from the stock onto a pile).

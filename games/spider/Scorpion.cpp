@@ -1,16 +1,10 @@
 #include "games/spider/Scorpion.h"
 
 #include "games/shared/GameRules.h"
+#include "games/shared/StockWaste.h"
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
-
-namespace {
-
-Preferences* prefs() { return Preferences::sharedPreferences(); }
-SoundManager* sounds() { return SoundManager::sharedManager(); }
-
-}  // namespace
 
 GameWindowController* Scorpion::initFrom(GameHost* host) {
   gameSelectWindow = host;
@@ -29,10 +23,7 @@ void Scorpion::allocateMemory() {
     stockPile->setShowRecycle(false);
     stockPile->setOffsetX(0.25f, 0.1f);
   }
-}
-
-void Scorpion::hideStock() {
-  if (stockPile) stockPile->setMaxVisibleCards(0);
+  thinStockWhileDealing = true;
 }
 
 void Scorpion::fanStock() {
@@ -69,11 +60,6 @@ void Scorpion::didDeal(bool newDeal) {
 
 void Scorpion::setHintText() {
   if (stockPile) stockPile->setToolTip(QString::number(stockPile->cardPile()->cardCount()));
-}
-
-void Scorpion::emptyAllPiles() {
-  GameWindowController::emptyAllPiles();
-  if (stockPile) stockPile->setOffsetX(0.25f, 0.1f);
 }
 
 // ---------------------------------------------------------------------------
@@ -115,7 +101,7 @@ int Scorpion::delegateCapabilities() const {
 
 void Scorpion::clickedCard(const CardPtr& card, CardPileView* in) {
   (void)card;
-  if (isWon || CardPileView::isMouseDisabled() || CardPileView::isDragging()) return;
+  if (!clickAllowed()) return;
   if (!in || !stockPile || in->pileType() != CardPileTypeStock || stockPile->cardPile()->cardCount() == 0) return;
   BusyScope busy(this);
   CardPile* stock = stockPile->cardPile();
@@ -152,21 +138,4 @@ void Scorpion::tableauTest(CardPile* pile, CardPileView* dest) {
   markIfLegal(*this, dest, top ? rules::downInSuit(*moving, *top) : moving->value() == CardValueKing);
 }
 
-bool Scorpion::undoSpecialEntry() {
-  if (!stockPile || undoList->sourceView() != stockPile || undoList->targetView() == stockPile) return false;
-  // One click records one entry per card it dealt (at most three, all from
-  // the stock, one after another): they go back together, the last dealt
-  // first, so the stock keeps its order.
-  for (int i = 0; i < kStockPiles && undoList->canUndo(); ++i) {
-    if (undoList->sourceView() != stockPile || undoList->targetView() == stockPile) break;
-    if (CardPile* cards = undoList->undoPile()) {
-      for (const CardPtr& card : cards->cards()) card->setFaceUp(false);
-    }
-    undoList->undo();
-    if (UndoPileView* view = undoList->sourceView()) view->display();
-    if (UndoPileView* view = undoList->targetView()) view->display();
-    undoList->finishUndo();
-    undoList->prepareForUndo();
-  }
-  return true;
-}
+bool Scorpion::undoSpecialEntry() { return stockwaste::undoDealToPiles(*this); }

@@ -29,7 +29,8 @@ class Scorpion : public GameWindowController {
   GameWindowController* initFrom(GameHost* host) override;
 
   // ---- Window set-up and the deal ----
-  // Seven tableau piles; the stock shows the deck as a thin stack.
+  // Seven tableau piles; the stock shows the deck as a thin stack (also
+  // while every deal runs).
   void allocateMemory() override;
   // The three stock cards fan out again.
   void didRestoreGame() override;
@@ -39,8 +40,6 @@ class Scorpion : public GameWindowController {
   void didDeal(bool newDeal) override;
   // The stock's tool tip: the number of cards in it.
   void setHintText() override;
-  // Empties every pile; the stock is a thin stack again for the next deal.
-  void emptyAllPiles() override;
 
   // ---- Score and win ----
   int scoreCount() override;
@@ -70,9 +69,6 @@ class Scorpion : public GameWindowController {
   // The end of one pass of an animated deal: the deck's holder redrawn where
   // it shows cards, the deal sound.
   void endPass(bool animate);
-  // The stock never shows a card: it only holds the decks while they are
-  // dealt (the games dealt out whole).
-  void hideStock();
   // The fan of the cards left in the stock by the card size.
   void fanStock();
 };

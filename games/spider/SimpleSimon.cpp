@@ -17,7 +17,7 @@ GameWindowController* SimpleSimon::initFrom(GameHost* host) {
 
 void SimpleSimon::allocateMemory() {
   Scorpion::allocateMemory();
-  hideStock();
+  hideDeckHolder(stockPile);
 }
 
 void SimpleSimon::dealCards(bool animate) {

@@ -4,14 +4,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QVBoxLayout>
-#include <functional>
 
 #include "framework/SavedGameFile.h"
 #include "games/shared/StockWaste.h"
@@ -27,27 +21,8 @@ using platform::L;
 
 namespace {
 
-Preferences* prefs() { return Preferences::sharedPreferences(); }
-SoundManager* sounds() { return SoundManager::sharedManager(); }
-
 constexpr int kRunLength = 13;
 constexpr const char* kTagProperty = "variationsTag";
-
-// The Variations panel: closing it by its window button or Escape counts as
-// its cancel button.
-class VariationsPanel : public QDialog {
- public:
-  explicit VariationsPanel(QWidget* parent) : QDialog(parent) {}
-  std::function<void()> onCancel;
-
- protected:
-  void reject() override {
-    if (onCancel)
-      onCancel();
-    else
-      QDialog::reject();
-  }
-};
 
 // The cards of pile from index up form a run that may be picked up: each one
 // rank below the card under it, face up, and (sameSuit) of the first card's
@@ -118,14 +93,11 @@ void Spider::setDifficultyTitle(int difficulty) {
 void Spider::windowDidLoad() {
   stockField = outlet<QLabel>("stockField");
   variationsButton = outlet<QAbstractButton>("variationsButton");
-  buildVariationsPanel();
+  findVariationsPanel();
   if (variationsButton) {
     connect(variationsButton, &QAbstractButton::clicked, this, guarded([this] { variationsClick(variationsButton); }));
   }
-  settingUp_ = true;
   GameWindowController::windowDidLoad();
-  settingUp_ = false;
-  restoringDifficulty_.reset();
 }
 
 void Spider::allocateMemory() {
@@ -154,16 +126,10 @@ void Spider::readOptions() {
 void Spider::didRestoreGame() { forgetTargets(); }
 
 void Spider::addDecks(CardPile& pile) {
-  // At window set-up the redeal pile receives the decks of a saved game: its
-  // own difficulty decides which decks its cards are taken from, whatever the
-  // settings now say.
-  if (settingUp_ && redealPile && &pile == redealPile.get()) restoringDifficulty_ = savedDifficulty();
-  const int difficulty = restoringDifficulty_.value_or(gameDifficulty);
-  if (restoringDifficulty_) setDifficultyTitle(difficulty);
   for (int deck = 0; deck < 2; ++deck) {
-    if (difficulty == 0)
+    if (gameDifficulty == 0)
       pile.addEasyDeck();
-    else if (difficulty == 1)
+    else if (gameDifficulty == 1)
       pile.addMediumDeck();
     else
       pile.addDeck();
@@ -172,7 +138,6 @@ void Spider::addDecks(CardPile& pile) {
 
 void Spider::deal(bool newDeal, bool firstDeal) {
   BusyScope busy(this);
-  restoringDifficulty_.reset();
   forgetTargets();
   if (newDeal) {
     OpenIniFile(iniFile());
@@ -240,58 +205,39 @@ void Spider::checkForWin() {
 // ---------------------------------------------------------------------------
 // The Variations panel
 
-void Spider::buildVariationsPanel() {
-  if (!window()) return;
-  auto* panel = new VariationsPanel(window());
-  panel->setObjectName(QStringLiteral("variationsPanel"));
-  panel->setWindowTitle(L("Variations"));
-  panel->setModal(true);
-  auto* layout = new QVBoxLayout(panel);
-
-  sameSuitMovesButton = new QCheckBox(L("Same-suit moves only"), panel);
-  sameSuitMovesButton->setObjectName(QStringLiteral("sameSuitMovesButton"));
-  layout->addWidget(sameSuitMovesButton);
-
-  auto radioGroup = [panel, layout](const char* title, std::initializer_list<std::pair<const char*, const char*>> cells) {
-    auto* box = new QGroupBox(L(title), panel);
-    auto* boxLayout = new QVBoxLayout(box);
-    auto* group = new QButtonGroup(box);
+void Spider::findVariationsPanel() {
+  variationsPanel = outlet<QDialog>("variationsPanel");
+  if (!variationsPanel) return;
+  variationsPanel->setWindowTitle(platform::localizedString(variationsPanel->windowTitle()));
+  for (QGroupBox* box : variationsPanel->findChildren<QGroupBox*>()) box->setTitle(platform::localizedString(box->title()));
+  sameSuitMovesButton = outlet<QCheckBox>("sameSuitMovesButton");
+  // Each matrix holds its cells by their ids: the difficulty, and the first
+  // deal.
+  auto matrix = [this](const char* name, std::initializer_list<const char*> cells) {
+    auto* group = new QButtonGroup(variationsPanel);
+    group->setObjectName(QString::fromLatin1(name));
     int id = 0;
-    for (const auto& [name, text] : cells) {
-      auto* radio = new QRadioButton(L(text), box);
-      radio->setObjectName(QString::fromLatin1(name));
-      group->addButton(radio, id++);
-      boxLayout->addWidget(radio);
+    for (const char* cell : cells) {
+      if (auto* radio = outlet<QAbstractButton>(cell)) group->addButton(radio, id);
+      ++id;
     }
-    layout->addWidget(box);
     return group;
   };
-  difficultyMatrix = radioGroup("Difficulty", {{"difficultyEasy", "Easy (one suit)"},
-                                               {"difficultyMedium", "Medium (two suits)"},
-                                               {"difficultyChallenging", "Challenging (four suits)"}});
-  difficultyMatrix->setObjectName(QStringLiteral("difficultyMatrix"));
-  numToDealMatrix = radioGroup("First deal", {{"deal44", "44 cards"}, {"deal54", "54 cards"}});
-  numToDealMatrix->setObjectName(QStringLiteral("numToDealMatrix"));
-
-  auto* buttons = new QHBoxLayout();
-  auto button = [this, panel, buttons](const char* name, const char* text, int tag) {
-    auto* b = new QPushButton(L(text), panel);
-    b->setObjectName(QString::fromLatin1(name));
+  difficultyMatrix = matrix("difficultyMatrix", {"difficultyEasy", "difficultyMedium", "difficultyChallenging"});
+  numToDealMatrix = matrix("numToDealMatrix", {"deal44", "deal54"});
+  auto button = [this](const char* name, int tag) {
+    auto* b = outlet<QAbstractButton>(name);
+    if (!b) return b;
     b->setProperty(kTagProperty, tag);
-    b->setAutoDefault(false);
-    connect(b, &QPushButton::clicked, this, [this, b] { variationsAction(b); });
-    buttons->addWidget(b);
+    connect(b, &QAbstractButton::clicked, this, [this, b] { variationsAction(b); });
     return b;
   };
-  cancelButton = button("variationsCancel", "Cancel", CancelVariations);
-  saveOnlyButton = button("variationsSave", "Save", SaveOnly);
-  auto* deal = button("variationsSaveAndDeal", "Save and New Game", SaveAndNewGame);
-  deal->setDefault(true);
-  saveAndDealButton = deal;
-  buttons->insertStretch(1);
-  layout->addLayout(buttons);
-  panel->onCancel = [this] { variationsAction(cancelButton); };
-  variationsPanel = panel;
+  cancelButton = button("variationsCancel", CancelVariations);
+  saveOnlyButton = button("variationsSave", SaveOnly);
+  saveAndDealButton = button("variationsSaveAndDeal", SaveAndNewGame);
+  // Closing the panel by its window button or Escape counts as its cancel
+  // button.
+  connect(variationsPanel, &QDialog::rejected, this, [this] { variationsAction(cancelButton); });
 }
 
 void Spider::showVariations(bool sameSuit, int difficulty, int dealCount) {
@@ -350,39 +296,26 @@ void Spider::customSaveGame(SaveWriter& file, int tag) {
   file.line(numToDeal);
 }
 
+bool Spider::readBeforeDecks(SaveReader& file) {
+  // A saved game is played with its own difficulty, whatever the settings
+  // now say: it decides which decks its cards are taken from.
+  bool sameSuit = true;
+  int difficulty = 2;
+  if (!file.readFlag(sameSuit) || !file.readInt(difficulty, 0, 2)) return false;
+  gameDifficulty = difficulty;
+  return true;
+}
+
 bool Spider::customRestoreGame(SaveReader& file) {
   bool sameSuit = true;
   int difficulty = 2;
   int dealCount = 0;
   if (!file.readFlag(sameSuit) || !file.readInt(difficulty, 0, 2) || !file.readInt(dealCount, 0, 1)) return false;
-  // The cards were taken from the decks of the difficulty read ahead; a
-  // block that names another cannot belong to them.
-  if (difficulty != restoringDifficulty_.value_or(gameDifficulty)) return false;
   sameSuitMoves = sameSuit;
   gameDifficulty = difficulty;
   numToDeal = dealCount;
   setDifficultyTitle(gameDifficulty);
   return true;
-}
-
-std::optional<int> Spider::savedDifficulty() {
-  QByteArray text;
-  if (!SavedGameFile::load(gameName, &text)) return std::nullopt;
-  CardPile decks;
-  decks.addDeck();
-  decks.addDeck();
-  TableShape shape;
-  shape.hasStock = stockPile != nullptr;
-  shape.hasDiscard = discardPile != nullptr;
-  if (!tableau.empty()) shape.numT = numT;
-  if (!foundation.empty()) shape.numF = numF;
-  shape.deckTags = deckTagsOf(decks);
-  SaveReader reader(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), shape);
-  SavedTable table;
-  bool sameSuit = true;
-  int difficulty = 2;
-  if (!reader.readTable(table) || !reader.readFlag(sameSuit) || !reader.readInt(difficulty, 0, 2)) return std::nullopt;
-  return difficulty;
 }
 
 // ---------------------------------------------------------------------------
@@ -401,7 +334,7 @@ bool Spider::isFoundation(const CardPileView* view) const {
 
 void Spider::clickedCard(const CardPtr& card, CardPileView* in) {
   (void)card;
-  if (isWon || CardPileView::isMouseDisabled() || CardPileView::isDragging()) return;
+  if (!clickAllowed()) return;
   if (!in || in != stockPile || in->pileType() != CardPileTypeStock || stockPile->cardPile()->cardCount() == 0) return;
   BusyScope busy(this);
   for (const CardPileView* view : tableau) {
@@ -631,20 +564,4 @@ void Spider::autoplay() {
   checkForWin();
 }
 
-bool Spider::undoSpecialEntry() {
-  if (!stockPile || undoList->sourceView() != stockPile) return false;
-  for (int i = 0; i < numT; ++i) {
-    if (undoList->sourceView() != stockPile || !undoList->undoPile()) break;
-    UndoPileView* target = undoList->targetView();
-    for (const CardPtr& card : undoList->undoPile()->cards()) card->setFaceUp(false);
-    undoList->undo();
-    if (UndoPileView* view = undoList->sourceView()) view->display();
-    if (target) target->display();
-    undoList->finishUndo();
-    // The deal went from the first pile on: its first card ends the undo.
-    const bool firstPile = !tableau.empty() && target == tableau.front();
-    if (firstPile) break;
-    undoList->prepareForUndo();
-  }
-  return true;
-}
+bool Spider::undoSpecialEntry() { return stockwaste::undoDealToPiles(*this); }

@@ -30,7 +30,6 @@
 #include <QString>
 #include <array>
 #include <memory>
-#include <optional>
 
 #include "framework/GameWindowController.h"
 
@@ -58,7 +57,7 @@ class Spider : public GameWindowController {
   // The layout's controls beyond the base class's.
   QLabel* stockField = nullptr;
   QAbstractButton* variationsButton = nullptr;
-  // The Variations panel, made with the window.
+  // The Variations panel of the layout.
   QDialog* variationsPanel = nullptr;
   QCheckBox* sameSuitMovesButton = nullptr;
   QButtonGroup* difficultyMatrix = nullptr;  // ids 0, 1, 2 by difficulty
@@ -82,8 +81,7 @@ class Spider : public GameWindowController {
   void allocateMemory() override;
   void readOptions() override;
   void didRestoreGame() override;
-  // Two decks of the difficulty in play (of the saved game's while a saved
-  // game is being restored).
+  // Two decks of the difficulty in play.
   void addDecks(CardPile& pile) override;
   // A new deal reads SameSuitMoves, Difficulty and DealCount again and sets
   // the title; every deal forgets the smart-drag targets.
@@ -116,10 +114,11 @@ class Spider : public GameWindowController {
 
   // ---- Saved game ----
   void customSaveGame(SaveWriter& file, int tag) override;
+  // The saved game's difficulty becomes the one in play.
+  bool readBeforeDecks(SaveReader& file) override;
+  // The saved options become the ones in play, and the title says the
+  // difficulty.
   bool customRestoreGame(SaveReader& file) override;
-  // The difficulty recorded in the saved game's own block, or nothing when
-  // the file is missing or cannot be read that far.
-  std::optional<int> savedDifficulty();
 
   // ---- Moves ----
   int delegateCapabilities() const override;
@@ -150,7 +149,8 @@ class Spider : public GameWindowController {
  private:
   // SameSuitMoves, Difficulty and DealCount from the open settings file.
   void readVariations();
-  void buildVariationsPanel();
+  // The layout's Variations panel and its controls, connected.
+  void findVariationsPanel();
   // The panel's controls show these options.
   void showVariations(bool sameSuit, int difficulty, int dealCount);
   void setDifficultyTitle(int difficulty);
@@ -164,7 +164,4 @@ class Spider : public GameWindowController {
   // Not owned: a weak reference never matches a card of a later deal, even
   // one made at the address of a released card.
   std::weak_ptr<Card> lastMovedCard_;
-  // While a saved game is being restored: its difficulty.
-  std::optional<int> restoringDifficulty_;
-  bool settingUp_ = false;
 };

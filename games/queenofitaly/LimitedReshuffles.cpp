@@ -1,4 +1,4 @@
-#include "games/queenofitaly/QueenofItalyFamilyReshuffles.h"
+#include "games/queenofitaly/LimitedReshuffles.h"
 
 #include <QAbstractButton>
 

@@ -1,14 +1,10 @@
-#include "games/pyramid/PyramidFamily.h"
+#include "games/pyramid/DiscardPileGames.h"
 
 #include "cards/Card.h"
 #include "framework/GameWindowController.h"
 #include "views/CardPileView.h"
 
-namespace pyramidfamily {
-
-void setDealingStockOffsets(CardPileView* stock) {
-  if (stock) stock->setOffsetX(0.25f, 0.1f);
-}
+namespace discardpilegames {
 
 void setStockOffsets(CardPileView* stock) {
   if (!stock) return;
@@ -27,4 +23,4 @@ std::vector<CardPileView*> discardPileAlone(const GameWindowController& game) {
   return {game.discardPile};
 }
 
-}  // namespace pyramidfamily
+}  // namespace discardpilegames
