@@ -2,10 +2,7 @@
 // program flies across the table in the table's drag image view, then the
 // event loop runs for a fixed wait with the pile views' mouse handling off,
 // so moves play one after another at a fixed pace.
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QPainter>
-#include <QTimer>
 #include <QPointer>
 #include <cmath>
 
@@ -17,9 +14,6 @@
 #include "views/CardPileView.h"
 
 namespace {
-
-// The longest a flight may run on past its wait (milliseconds).
-constexpr qint64 kFlightEndLimitMs = 100;
 
 // The frame of a view in the table's coordinates; a null view is a zero frame.
 QRectF frameOf(const CardPileView* view) { return view ? view->frame() : QRectF(); }
@@ -52,18 +46,11 @@ void GameWindowController::flyImage(const QImage& image, const QRectF& start, co
     });
   }
   platform::runEventLoopFor(animationWaitFactor * duration);
-  // The animation timer ticks at its own pace, so the flight may end a
-  // moment after the wait; it has to be over before the caller goes on (a
-  // drag starting next must not have its image moved or hidden by it).
-  if (backgroundView && backgroundView->isFlightRunning()) {
-    QElapsedTimer clock;
-    clock.start();
-    while (backgroundView && backgroundView->isFlightRunning() && clock.elapsed() < kFlightEndLimitMs) {
-      QEventLoop loop;
-      QTimer::singleShot(2, &loop, &QEventLoop::quit);
-      loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-  }
+  // The animation timer ticks at its own pace, so the flight may not have
+  // quite ended with the wait, nor when the wait was cut short: it is over
+  // before the caller goes on (a drag starting next must not have its image
+  // moved or hidden by it).
+  if (backgroundView) backgroundView->landFlight();
   if (disabledHere) CardPileView::enableMouse();
 }
 

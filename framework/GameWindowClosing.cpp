@@ -43,47 +43,43 @@ GameWindowController::BusyScope::~BusyScope() {
 }
 
 bool GameWindowController::isBusy() const {
-  return busy_ > 0 || CardPileView::isAnimating() || CardPileView::isDragging();
+  return busy_ > 0 || CardPileView::isHandlingMouse() || CardPileView::isAnimating() || CardPileView::isDragging();
 }
 
 CardPileViewDelegate* GameWindowController::pileDelegate() const { return relay_.get(); }
 
+bool GameWindowController::operationRunning() const { return busy_ > 0 || CardPileView::isHandlingMouse(); }
+
 void GameWindowController::operationEnded() {
-  if (!closePending_ || retryScheduled_) return;
-  retryScheduled_ = true;
-  QTimer::singleShot(0, this, [this] {
-    retryScheduled_ = false;
-    retryClose();
-  });
+  if (closePending_) scheduleRetryClose();
 }
 
-// A held-back close: done once no operation runs. A drag whose release was
-// lost (no button is down any more) is called off first, so its cards go
-// back to their pile before the deal is saved.
+// A held-back close goes on from the event loop, never from inside the
+// close request it held back (a window closing takes no second close).
+void GameWindowController::scheduleRetryClose() {
+  if (retryScheduled_) return;
+  retryScheduled_ = true;
+  auto retry = [this] {
+    retryScheduled_ = false;
+    retryClose();
+  };
+  if (busy_ == 0 && CardPileView::isHandlingMouse())
+    CardPileView::whenMouseIdle(this, retry);
+  else
+    QTimer::singleShot(0, this, retry);
+}
+
+// A held-back close: done once no operation of this game and no mouse
+// handler of its pile views runs. Each of them ends (the waits hurry
+// meanwhile); the one that ends last brings the close back here.
 void GameWindowController::retryClose() {
   if (!closePending_ || closing_) return;
-  bool running = busy_ > 0 || CardPileView::isAnimating();
-  bool dragging = CardPileView::isDragging();
-  bool buttonDown = QGuiApplication::mouseButtons() & Qt::LeftButton;
-  if (running || (dragging && buttonDown)) {
-    if (!retryScheduled_) {
-      retryScheduled_ = true;
-      QTimer::singleShot(20, this, [this] {
-        retryScheduled_ = false;
-        retryClose();
-      });
-    }
+  if (operationRunning()) {
+    scheduleRetryClose();
     return;
   }
-  if (dragging && dragView && dragView->getDragCardPile() && dragView->getDragCardPile()->cardCount() > 0)
-    dragView->draggingEndedAt(QPointF(), false);
   closePending_ = false;
-  if (window_) {
-    // This close goes through even when the drag's flag was left on.
-    ignoreDrag_ = true;
-    window_->close();
-    ignoreDrag_ = false;
-  }
+  if (window_) window_->close();
 }
 
 // ---------------------------------------------------------------------------
@@ -99,12 +95,13 @@ void GameWindowController::handleCloseRequest(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (busy_ > 0 || CardPileView::isAnimating() || (CardPileView::isDragging() && !ignoreDrag_)) {
+  if (operationRunning()) {
+    // Held back until the operation has ended: what it does to the table
+    // is whole when the game is saved. Its flights land at once meanwhile.
     event->ignore();
     closePending_ = true;
-    // An operation of the controller retries when it ends; a drag or drop
-    // of the pile views is waited for here.
-    if (busy_ == 0) retryClose();
+    platform::setHurry(true);
+    scheduleRetryClose();
     return;
   }
   windowWillClose();
@@ -124,6 +121,10 @@ void GameWindowController::windowWillClose() {
   closing_ = true;
   closePending_ = false;
   BusyScope busy(this);
+  // A drag still under way (its button held, or its release lost) puts its
+  // cards back on their pile before the deal is saved; so does any other
+  // press the mouse had started.
+  CardPileView::abandonMouse();
   if (QMessageBox* sheet = sheet_) {
     sheet->disconnect(this);
     sheet->hide();
@@ -132,6 +133,8 @@ void GameWindowController::windowWillClose() {
   }
   if (backgroundView) backgroundView->stopAnimation();
   platform::runEventLoopFor(closeSettleDelay);
+  // The game is closing: nothing of it is left to hurry.
+  platform::setHurry(false);
   if (!isWon) saveGame();
   if (!frameAutosaveName_.isEmpty()) QSettings().setValue(frameKey(frameAutosaveName_), window_->saveGeometry());
   detachFromWindow();

@@ -159,6 +159,8 @@ class GameLayoutLoader : public QUiLoader {
 GameWindowController::GameWindowController() : relay_(std::make_unique<PileDelegateRelay>(this)) {}
 
 GameWindowController::~GameWindowController() {
+  // A close held back when the window went another way hurries nothing more.
+  if (closePending_) platform::setHurry(false);
   static_cast<PileDelegateRelay*>(relay_.get())->detach();
   // The history names the pile views: it goes first.
   undoList.reset();
@@ -298,6 +300,9 @@ void GameWindowController::detachFromWindow() {
   static_cast<PileDelegateRelay*>(relay_.get())->detach();
   if (auto* gameWindow = dynamic_cast<GameWindow*>(window_)) gameWindow->controller = nullptr;
   if (window_) {
+    // Input still queued for the closed window (it came during the close's
+    // wait) finds pile views that answer nothing and start no drag.
+    for (CardPileView* view : window_->findChildren<CardPileView*>()) view->setDelegate(nullptr);
     for (QAction* action : window_->findChildren<QAction*>()) action->disconnect(this);
     for (QAbstractButton* button : window_->findChildren<QAbstractButton*>()) button->disconnect(this);
   }

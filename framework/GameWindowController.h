@@ -497,6 +497,10 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
   void handleCloseRequest(QCloseEvent* event);
   void handleKeyPress(QKeyEvent* event);
   void operationEnded();
+  // An operation of this controller, or a mouse handler of a pile view, is
+  // on the stack: a close must wait for it.
+  bool operationRunning() const;
+  void scheduleRetryClose();
   void retryClose();
   void detachFromWindow();
   void sheetDidEnd(QMessageBox* sheet, QAbstractButton* defaultButton, bool restart);
@@ -512,7 +516,6 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
   bool closePending_ = false;
   bool retryScheduled_ = false;
   bool closing_ = false;
-  bool ignoreDrag_ = false;
 };
 
 template <class T>

@@ -1,17 +1,45 @@
 #pragma once
 // Timed waits on the main event loop, and the one time scale that tests may
 // turn down. The program itself always runs at scale 1.
+//
+// The rule for input during a wait (a card flight, a deal, an automatic move
+// chain, a sound that must end first): mouse and key input waits until the
+// operation that waits has ended and is handled then, on the table as that
+// operation left it; it is never handled inside the wait and never dropped.
+// What is not input (timers, painting, a quit signal, a window's close
+// request) runs during the wait; a close or quit that finds an operation
+// under way is held back until it ends (the game window controller), and
+// asks the waits to hurry meanwhile.
+#include <functional>
 
 namespace platform {
 
 // Runs a nested event loop for the given time. Timers, animations and painting
 // go on; mouse and key input is deferred until the wait ends (never dropped).
-void runEventLoopFor(double seconds);
+// Answers false when the wait was cut short: the program hurries (see
+// setHurry) or its event loop is ending, so no loop can run any more; what is
+// queued (other than input) has been served once. A caller that waits for
+// something to happen in the loop (a flight to land, a sound to end) stops
+// waiting then and finishes it at once.
+bool runEventLoopFor(double seconds);
+
+// While set, every wait is cut short: a held-back close or quit lets the
+// operation under way end at once, its flights landed without their pace.
+void setHurry(bool on);
+// Set, or the application's event loop is ending (a loop can no longer run).
+bool hurrying();
+
 // Scale applied to every wait and flight duration (1 in the program).
 void setTimeScale(double scale);
 double timeScale();
 // A duration in seconds after scaling, and the same in whole milliseconds.
 double scaled(double seconds);
 int scaledMs(double seconds);
+
+// Tests: a function run at the start of every wait, while what the wait is
+// for (a flight in the air, half of a deal on the table) is under way; the
+// test may act there as a player or the desktop would at that moment. The
+// wait itself then goes on as usual. Empty: none (the program).
+void setWaitHook(std::function<void()> hook);
 
 }  // namespace platform

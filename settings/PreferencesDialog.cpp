@@ -1079,10 +1079,12 @@ void PreferencesDialog::playPreview(const QString& name, double step) {
   QElapsedTimer clock;
   clock.start();
   auto timeLeft = [&clock] { return clock.elapsed() < static_cast<qint64>(kLongestPreview * 1000); };
-  while (effect.status() == QSoundEffect::Loading && timeLeft()) platform::runEventLoopFor(step);
+  while (effect.status() == QSoundEffect::Loading && timeLeft() && platform::runEventLoopFor(step)) {
+  }
   if (effect.status() != QSoundEffect::Ready) return;
   effect.play();
-  while (effect.isPlaying() && timeLeft()) platform::runEventLoopFor(step);
+  while (effect.isPlaying() && timeLeft() && platform::runEventLoopFor(step)) {
+  }
 }
 
 void PreferencesDialog::playCustomPreview(const QString& path, double step) {
@@ -1098,13 +1100,14 @@ void PreferencesDialog::playCustomPreview(const QString& path, double step) {
   QElapsedTimer clock;
   clock.start();
   auto timeLeft = [&clock] { return clock.elapsed() < static_cast<qint64>(kLongestPreview * 1000); };
-  while (!failed && player.mediaStatus() == QMediaPlayer::LoadingMedia && timeLeft())
-    platform::runEventLoopFor(step);
+  while (!failed && player.mediaStatus() == QMediaPlayer::LoadingMedia && timeLeft() && platform::runEventLoopFor(step)) {
+  }
   if (failed || player.mediaStatus() == QMediaPlayer::InvalidMedia || player.mediaStatus() == QMediaPlayer::NoMedia)
     return;
   player.play();
-  while (!failed && player.playbackState() == QMediaPlayer::PlayingState && timeLeft())
-    platform::runEventLoopFor(step);
+  while (!failed && player.playbackState() == QMediaPlayer::PlayingState && timeLeft() &&
+         platform::runEventLoopFor(step)) {
+  }
   player.stop();
 }
 

@@ -306,15 +306,16 @@ void SoundManager::playAndWait(SoundPlayer* player, int soundIndex, double step)
   if (!g_haveDevice || platform::timeScale() <= 0) return;
   const double giveUp = now() + kLongestWait;
   // A sound still loading has not started yet: wait for it first.
+  // A wait cut short (the game is closing) waits no more.
   while (player->isLoading() && now() < giveUp) {
     limit = now() + step;
     ++waitSteps_;
-    platform::runEventLoopFor(step);
+    if (!platform::runEventLoopFor(step)) return;
   }
   while (player->isPlaying() && now() < giveUp) {
     limit = now() + step;
     ++waitSteps_;
-    platform::runEventLoopFor(step);
+    if (!platform::runEventLoopFor(step)) return;
   }
 }
 

@@ -182,6 +182,10 @@ void BackgroundView::display() { platform::display(this); }
 
 bool BackgroundView::isFlightRunning() const { return !flight_.isNull(); }
 
+void BackgroundView::landFlight() {
+  if (flight_) finishFlight();
+}
+
 void BackgroundView::finishFlight() {
   QPropertyAnimation* animation = flight_.data();
   flight_ = nullptr;
@@ -205,8 +209,9 @@ void BackgroundView::moveDragImage(const QPointF& origin, double seconds, std::f
     return;
   }
   const int ms = platform::scaledMs(seconds);
-  if (ms <= 0) {
-    // A flight of no duration lands at once.
+  if (ms <= 0 || platform::hurrying()) {
+    // A flight of no duration lands at once, and so does every flight while
+    // the program hurries to close the game.
     view->setFrameOrigin(origin);
     if (completion) completion();
     return;

@@ -85,6 +85,9 @@ class BackgroundView : public QWidget {
   void moveDragImage(const QPointF& origin, double seconds, std::function<void()> completion);
   // A flight started by moveDragImage is running.
   bool isFlightRunning() const;
+  // Lands the running flight at once: the image at its end, the completion
+  // run (nothing when no flight runs).
+  void landFlight();
 
   // ---- Subviews, back to front ----
 

@@ -5,11 +5,16 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyleHints>
+#include <QTimer>
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/Bundle.h"
 #include "platform/Canvas.h"
 #include "platform/Display.h"
+#include "platform/ModalWindows.h"
 #include "platform/Wait.h"
 #include "settings/Preferences.h"
 #include "views/BackgroundView.h"
@@ -46,8 +51,35 @@ const double _duration = 0.15;
 QPointer<CardPileView> pendingPress;
 // The view showing the Shift peek until its release.
 QPointer<CardPileView> peekingView;
-// The view whose drag is under way.
+// The view whose drag is under way, until its release handling takes it
+// over (from then on nobody else may call the drag off).
 QPointer<CardPileView> draggingView;
+
+// Mouse handlers of pile views on the stack (a press, a motion or a release
+// being handled, with whatever the game does for it), and what waits until
+// there is none.
+int mouseDepth = 0;
+std::vector<std::pair<QPointer<QObject>, std::function<void()>>> mouseIdleWaiters;
+// Counts the presses called off (a modal window opened): a press handler
+// that finds it changed after a callback goes no further.
+unsigned long pressesAbandoned = 0;
+
+void runMouseIdleWaiters() {
+  auto waiters = std::move(mouseIdleWaiters);
+  mouseIdleWaiters.clear();
+  // Out of the handler first: they run from the event loop.
+  for (auto& [context, f] : waiters)
+    if (context) QTimer::singleShot(0, context.data(), std::move(f));
+}
+
+struct MouseHandling {
+  MouseHandling() { ++mouseDepth; }
+  ~MouseHandling() {
+    if (--mouseDepth == 0 && !mouseIdleWaiters.empty()) runMouseIdleWaiters();
+  }
+  MouseHandling(const MouseHandling&) = delete;
+  MouseHandling& operator=(const MouseHandling&) = delete;
+};
 
 // Click counting from the press times and places, as the desktop counts them.
 struct ClickState {
@@ -90,6 +122,13 @@ float faceDownStep() { return largeCards() ? 12.0f : 8.0f; }
 // ---------------------------------------------------------------- class side
 
 void CardPileView::initialize() {
+  static bool watching = false;
+  if (!watching && QCoreApplication::instance()) {
+    watching = true;
+    // A modal window takes the mouse: the release of a press under way, or
+    // of a drag, goes to it and never comes here.
+    platform::onModalWindowShown(QCoreApplication::instance(), [] { abandonMouse(); });
+  }
   ClassImages& im = classImages();
   if (im.loaded) return;
   im.loaded = true;
@@ -120,11 +159,45 @@ void CardPileView::clearIsAnimating() { _isAnimating = false; }
 bool CardPileView::isAnimating() { return _isAnimating; }
 double CardPileView::duration() { return _duration; }
 bool CardPileView::matchIsActive() { return cursorPushed; }
+bool CardPileView::isHandlingMouse() { return mouseDepth > 0; }
+
+void CardPileView::whenMouseIdle(QObject* context, std::function<void()> f) {
+  if (!context || !f) return;
+  mouseIdleWaiters.emplace_back(QPointer<QObject>(context), std::move(f));
+  if (mouseDepth == 0) runMouseIdleWaiters();
+}
+
+void CardPileView::abandonMouse() {
+  ++pressesAbandoned;
+  pendingPress = nullptr;
+  // The next press starts a click count of its own.
+  clickState = ClickState();
+  if (CardPileView* peeking = peekingView) {
+    peekingView = nullptr;
+    peeking->shiftToDrawFront_ = false;
+    peeking->update();
+  }
+  CardPileView* source = draggingView;
+  if (!_isDragging || !source || _isAnimating) return;
+  draggingView = nullptr;
+  _isDragging = false;
+  BackgroundView* t = source->table();
+  if (t) {
+    if (DragImageView* image = t->getDragImageView()) image->hide();
+  }
+  source->draggingEndedAt(source->draggingLocation_, false);
+  if (cursorPushed) {
+    cursorPushed = false;
+    source->resetCursorRects();
+    if (t) t->resetCursorRects();
+  }
+}
 
 void CardPileView::resetMouseStateForTesting() {
   _disableMouse = _isDragging = _isAnimating = cursorPushed = false;
   pendingPress = nullptr;
   peekingView = nullptr;
+  draggingView = nullptr;
   clickState = ClickState();
 }
 
@@ -381,6 +454,7 @@ CardPile* CardPileView::dragPileForDrop() const {
 // ------------------------------------------------------------------ the mouse
 
 void CardPileView::mousePressEvent(QMouseEvent* event) {
+  MouseHandling handling;
   if (event->button() == Qt::LeftButton) {
     mouseDown(event, countClick(event, false));
   } else if (event->button() == Qt::RightButton) {
@@ -390,6 +464,7 @@ void CardPileView::mousePressEvent(QMouseEvent* event) {
 }
 
 void CardPileView::mouseDoubleClickEvent(QMouseEvent* event) {
+  MouseHandling handling;
   if (event->button() == Qt::LeftButton) {
     mouseDown(event, countClick(event, true));
   } else if (event->button() == Qt::RightButton) {
@@ -400,6 +475,7 @@ void CardPileView::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void CardPileView::mouseMoveEvent(QMouseEvent* event) {
   if (!(event->buttons() & Qt::LeftButton)) return;
+  MouseHandling handling;
   if (pendingPress == this) {
     pendingPress = nullptr;
     QPointer<CardPileView> guard(this);
@@ -411,6 +487,7 @@ void CardPileView::mouseMoveEvent(QMouseEvent* event) {
 
 void CardPileView::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
+  MouseHandling handling;
   if (pendingPress == this) pendingPress = nullptr;  // the press ends without a drag
   mouseUp(event);
 }
@@ -454,6 +531,9 @@ void CardPileView::mouseDown(QMouseEvent* event, int eventClickCount) {
 
   Preferences* prefs = Preferences::sharedPreferences();
   QPointer<CardPileView> guard(this);
+  // A callback that opened a modal window (an alert, a sheet, a dialog)
+  // took the rest of the press with it: its release went to that window.
+  const unsigned long abandoned = pressesAbandoned;
   if (clickedCard_ || pileType_ == CardPileTypeStock || pileType_ == CardPileTypeGridCell) {
     const bool command = mods & Qt::ControlModifier;
     const bool option = mods & Qt::AltModifier;
@@ -478,6 +558,11 @@ void CardPileView::mouseDown(QMouseEvent* event, int eventClickCount) {
     } else if (delegateFlags_ & CardPileDelegateClickedCard) {
       delegate_->clickedCard(clickedCard_, this);
       if (!guard) return;
+      if (pressesAbandoned != abandoned) {
+        clickedCard_ = nullptr;
+        clickCount_ = 0;
+        return;
+      }
     }
   }
   clickCount_ = 0;
@@ -498,13 +583,26 @@ void CardPileView::beginDrag() {
     CardPtr now = findCardAtPoint(pressPoint_);
     if (now != clickedCard_ || CardPile::isNilCard(now.get())) clickedCard_ = nullptr;
   }
+  // The press's click may have moved the card away (a one-click move): a
+  // card this pile no longer holds is not dragged from it.
+  if (clickedCard_ && cardPile_->indexOfCard(clickedCard_) < 0) clickedCard_ = nullptr;
   if (!clickedCard_ || !delegate_ || !(delegateFlags_ & CardPileDelegateDraggedPile)) return;
 
   _isDragging = true;
   draggingView = this;
   dragImageRect_ = getRectForCard(clickedCard_);
   QPointer<CardPileView> guard(this);
-  if (!delegate_->draggedPile(dragCardPile_.get(), this) || !guard) return;
+  const unsigned long abandoned = pressesAbandoned;
+  const bool lifted = delegate_->draggedPile(dragCardPile_.get(), this);
+  if (!guard) return;
+  if (pressesAbandoned != abandoned) {
+    // Called off before any card left the pile.
+    if (draggingView == this) draggingView = nullptr;
+    _isDragging = false;
+    dragCardPile_->empty();
+    return;
+  }
+  if (!lifted) return;
 
   const int k = std::max(1, dragCardPile_->cardCount());
   const double grow = (k - 1) * static_cast<double>(calcYOffset_) + 5;
@@ -520,7 +618,7 @@ void CardPileView::beginDrag() {
 
   draggingBeganAt(pressPoint_);
   delegate_->startDrag(dragCardPile_.get());
-  if (!guard) return;
+  if (!guard || pressesAbandoned != abandoned) return;
   if (targetView_ && !cursorPushed) {
     cursorPushed = true;
     if (t) t->resetCursorRects();
@@ -541,7 +639,7 @@ void CardPileView::mouseDragged(QMouseEvent* event) {
   if (auto* pile = qobject_cast<CardPileView*>(candidate)) {
     QPointer<CardPileView> guard(this);
     pile->_draggingEntered(this);
-    if (!guard) return;
+    if (!guard || !_isDragging) return;
   }
   if (targetView_ && !cursorPushed) {
     cursorPushed = true;
@@ -557,10 +655,12 @@ void CardPileView::mouseUp(QMouseEvent*) {
     if (peekingView == this) peekingView = nullptr;
     update();
   } else if (_isDragging) {
+    // This release finishes the drag: nothing may call it off from here on.
+    if (draggingView == this) draggingView = nullptr;
     if (targetView_) {
       QPointer<CardPileView> target = targetView_;
       animateDragCompletion();
-      while (_isAnimating) platform::runEventLoopFor(0.03);
+      waitForDragFlight();
       if (!guard) {
         _isDragging = false;
         return;
@@ -576,7 +676,7 @@ void CardPileView::mouseUp(QMouseEvent*) {
       clickedCard_ = nullptr;
     } else {
       animateDragReturn();
-      while (_isAnimating) platform::runEventLoopFor(0.03);
+      waitForDragFlight();
       if (!guard) {
         _isDragging = false;
         return;
@@ -589,6 +689,21 @@ void CardPileView::mouseUp(QMouseEvent*) {
     cursorPushed = false;
     resetCursorRects();
     if (BackgroundView* t = table()) t->resetCursorRects();
+  }
+}
+
+void CardPileView::waitForDragFlight() {
+  QPointer<BackgroundView> t = table();
+  while (_isAnimating) {
+    // A flight that no longer runs has lost its completion: nothing more
+    // will land.
+    if (!t || !t->isFlightRunning()) {
+      _isAnimating = false;
+      return;
+    }
+    // A wait cut short (the program closes the game or ends) lands the
+    // flight at once.
+    if (!platform::runEventLoopFor(0.03) && t) t->landFlight();
   }
 }
 

@@ -20,6 +20,7 @@
 #include <QSizeF>
 #include <QWidget>
 #include <climits>
+#include <functional>
 #include <memory>
 
 #include "cards/Card.h"
@@ -84,6 +85,20 @@ class CardPileView : public QWidget, public UndoPileView {
   static double duration();
   // The current drag has a target: the cursor shows the open hand.
   static bool matchIsActive();
+  // A mouse handler of a pile view is on the stack: a press, a motion or a
+  // release is being handled (and whatever the game does for it, with its
+  // flights and waits).
+  static bool isHandlingMouse();
+  // Runs f from the event loop once no mouse handler is on the stack (soon,
+  // when none is now); dropped when context goes first.
+  static void whenMouseIdle(QObject* context, std::function<void()> f);
+  // Ends whatever the mouse had started and whose release will not come
+  // here: a press waiting for its drag decision, the Shift peek, the click
+  // count, and a drag under way, whose cards go back to their pile at once
+  // (a drag whose release handling has begun is left to finish). A press
+  // handler on the stack goes no further after its callback. Sent when a
+  // modal window opens, and by a game window before it closes.
+  static void abandonMouse();
   // Clears every class-level mouse, drag and animation flag (tests).
   static void resetMouseStateForTesting();
 
@@ -214,6 +229,8 @@ class CardPileView : public QWidget, public UndoPileView {
   virtual void mouseUp(QMouseEvent* event);
   // The press became a drag: the drag decision's outcome (lift the cards).
   virtual void beginDrag();
+  // Runs the event loop until the drop or return flight has landed.
+  void waitForDragFlight();
 
   // The drag pile a drop test or a drop on this view works with: the drag
   // pile of the view this view's delegate names as its drag view; nullptr when

@@ -1,0 +1,65 @@
+#include "platform/ModalWindows.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QWindow>
+#include <utility>
+#include <vector>
+
+namespace platform {
+namespace {
+
+struct Watcher {
+  QPointer<QObject> context;
+  std::function<void()> f;
+};
+
+class ModalWatch : public QObject {
+ public:
+  unsigned long shown = 0;
+  std::vector<Watcher> watchers;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->isWindowType()) {
+      auto* window = static_cast<QWindow*>(watched);
+      if (window->modality() != Qt::NonModal) {
+        ++shown;
+        // A watcher may add others as it runs: run those there were.
+        std::vector<Watcher> now = watchers;
+        for (const Watcher& w : now)
+          if (w.context && w.f) w.f();
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+ModalWatch* watch() {
+  static QPointer<ModalWatch> theWatch;
+  if (!theWatch) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return nullptr;
+    theWatch = new ModalWatch();
+    theWatch->setParent(app);
+    app->installEventFilter(theWatch);
+  }
+  return theWatch;
+}
+
+}  // namespace
+
+unsigned long modalWindowsShown() {
+  ModalWatch* w = watch();
+  return w ? w->shown : 0;
+}
+
+void onModalWindowShown(QObject* context, std::function<void()> f) {
+  ModalWatch* w = watch();
+  if (!w || !context) return;
+  std::erase_if(w->watchers, [](const Watcher& x) { return !x.context; });
+  w->watchers.push_back({QPointer<QObject>(context), std::move(f)});
+}
+
+}  // namespace platform

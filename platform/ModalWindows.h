@@ -1,0 +1,19 @@
+#pragma once
+// Modal windows as they open: an alert, a sheet, a dialog, a panel run from
+// an event handler takes the mouse and keys from the windows it blocks. A
+// mouse button released while it is open never reaches the window where the
+// press began, so whatever that press had started must end when it opens.
+#include <QObject>
+#include <functional>
+
+namespace platform {
+
+// How many modal windows (application- or window-modal) have been shown
+// since watching began (the first call of either function here).
+unsigned long modalWindowsShown();
+
+// f runs each time a modal window is shown, as it shows (before its own
+// event loop, if any, starts), for as long as context lives.
+void onModalWindowShown(QObject* context, std::function<void()> f);
+
+}  // namespace platform
