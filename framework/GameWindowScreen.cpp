@@ -20,6 +20,7 @@
 #include "framework/Statistics.h"
 #include "platform/Bundle.h"
 #include "platform/Display.h"
+#include "platform/ModalWindows.h"
 #include "platform/Strings.h"
 #include "platform/Wait.h"
 #include "settings/IniStore.h"
@@ -104,5 +105,5 @@ void GameWindowController::alertPanel(const char* titleKey, const char* messageK
   alert.setText(L(titleKey));
   alert.setInformativeText(L(messageKey));
   alert.addButton(L(buttonKey), QMessageBox::AcceptRole);
-  alert.exec();
+  platform::runModal(&alert, [&alert] { return alert.exec(); });
 }

@@ -48,7 +48,36 @@ ModalWatch* watch() {
   return theWatch;
 }
 
+// Drops input once the modal window is gone, until its loop returns.
+class TrailingInput : public QObject {
+ public:
+  explicit TrailingInput(QObject* modal) : modal_(modal) {}
+  bool gone = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == modal_) {
+      if (event->type() == QEvent::Hide) gone = true;
+      if (event->type() == QEvent::Show) gone = false;
+    }
+    return (gone || !modal_) && watched->isWindowType() && event->isInputEvent();
+  }
+
+ private:
+  QPointer<QObject> modal_;
+};
+
 }  // namespace
+
+int runModal(QObject* modal, const std::function<int()>& run) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || !run) return run ? run() : 0;
+  TrailingInput trailing(modal);
+  app->installEventFilter(&trailing);
+  const int result = run();
+  app->removeEventFilter(&trailing);
+  return result;
+}
 
 unsigned long modalWindowsShown() {
   ModalWatch* w = watch();

@@ -16,4 +16,12 @@ unsigned long modalWindowsShown();
 // event loop, if any, starts), for as long as context lives.
 void onModalWindowShown(QObject* context, std::function<void()> f);
 
+// Runs a modal window's own event loop (`run`, such as a dialog's exec) and
+// answers what it answers. From the moment the window has gone until its
+// loop has returned, input for every window is dropped, as it was while the
+// modal window was up: the handler that opened it goes on first, on the
+// table as it stands, and what the player does next comes after that
+// handler (never inside it).
+int runModal(QObject* modal, const std::function<int()>& run);
+
 }  // namespace platform

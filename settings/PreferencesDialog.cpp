@@ -34,6 +34,7 @@
 #include "cards/CardPile.h"
 #include "platform/Bundle.h"
 #include "platform/Canvas.h"
+#include "platform/ModalWindows.h"
 #include "platform/Strings.h"
 #include "platform/Wait.h"
 #include "settings/IniStore.h"
@@ -818,7 +819,7 @@ void PreferencesDialog::prepareForOpening() {
 void PreferencesDialog::runModal() {
   prepareForOpening();
   finishing_ = false;
-  exec();
+  platform::runModal(this, [this] { return exec(); });
 }
 
 // ------------------------------------------------------------ hooks

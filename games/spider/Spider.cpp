@@ -9,6 +9,7 @@
 
 #include "framework/SavedGameFile.h"
 #include "games/shared/StockWaste.h"
+#include "platform/ModalWindows.h"
 #include "platform/Strings.h"
 #include "platform/Wait.h"
 #include "settings/IniStore.h"
@@ -254,7 +255,8 @@ void Spider::variationsClick(QObject* sender) {
   (void)sender;
   if (!variationsPanel || variationsPanel->isVisible()) return;
   BusyScope busy(this);
-  variationsPanel->exec();
+  QDialog* panel = variationsPanel;
+  platform::runModal(panel, [panel] { return panel->exec(); });
 }
 
 void Spider::variationsAction(QObject* sender) {
