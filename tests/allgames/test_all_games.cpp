@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QPointer>
 #include <QTimer>
+#include <QToolBar>
 #include <algorithm>
 #include <map>
 #include <random>
@@ -38,6 +39,7 @@
 #include "platform/Strings.h"
 #include "platform/Wait.h"
 #include "settings/Preferences.h"
+#include "tests/support/DesktopInput.h"
 #include "tests/support/GameTestSupport.h"
 #include "views/BackgroundView.h"
 #include "views/CardPileView.h"
@@ -551,5 +553,221 @@ std::string rowName(const ::testing::TestParamInfo<int>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Registry, AllGamesTest, ::testing::Range(0, GameRegistry::kRowCount), rowName);
+
+// ---------------------------------------------------------------------------
+// Input while cards fly
+
+// The player does not wait for the cards to land. A gesture (a stock click, a
+// double click on the stock, a click on a card, which a one-click move flies
+// away, a drag, the space bar, Undo by its key or its toolbar button) goes the
+// desktop's way; at the first wait of its handling (a card in the air, a deal
+// half done) comes the next gesture, or the window's close (as Quit and
+// SIGTERM close it). Input waits in the desktop's queue until the handling
+// has ended, as real input does, and is then handled on the table as the
+// handling left it; the close comes at once and must wait for the handling.
+// After every step every card lies on exactly one pile; input reaches the
+// game only between its operations, on a whole table; a closed window
+// reopens to the table it was closed on; undoing everything gives back the
+// deal.
+class AllGamesInFlightTest : public AllGamesTest {
+ protected:
+  // Flights and waits at a fiftieth of their pace: short, yet each a real
+  // wait, so that a drop's flight is in the air when the hook runs.
+  static constexpr double kFlightScale = 0.02;
+  static constexpr int kFlightSteps = 40;
+
+  void SetUp() override {
+    AllGamesTest::SetUp();
+    if (IsSkipped()) return;
+    QCoreApplication::instance()->installEventFilter(&inputWatch_);
+    inputWatch_.test = this;
+    host_->onClosed = [this] {
+      closedTable_ = tableOf(game_);
+      closedMoves_ = game_->moveCount;
+      closedHistory_ = undoHistory(game_);
+      closedWon_ = game_->isWon;
+      closedProblems_ = cardProblems(game_, deck_);
+    };
+  }
+  void TearDown() override {
+    platform::setWaitHook(nullptr);
+    platform::setTimeScale(0);
+    if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(&inputWatch_);
+    AllGamesTest::TearDown();
+  }
+
+  // Sees each press and key press as the desktop hands it to a window.
+  struct InputWatch : QObject {
+    AllGamesInFlightTest* test = nullptr;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      const QEvent::Type type = event->type();
+      if (test && watched->isWindowType() &&
+          (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::KeyPress))
+        test->inputArrives();
+      return false;
+    }
+  };
+  void inputArrives() {
+    // A window a modal window blocks takes no input (an alert's own loop
+    // hands it over and the window drops it).
+    if (!game_ || !game_->window() || !game_->window()->isVisible() || QApplication::activeModalWidget()) return;
+    // Between the game's operations only (a drag the player holds is none).
+    const bool dragHeld = CardPileView::isDragging() && !CardPileView::isAnimating() && !CardPileView::isHandlingMouse();
+    if (CardPileView::isHandlingMouse() || CardPileView::isAnimating() || (game_->isBusy() && !dragHeld))
+      inputProblems_ += "input handled while an operation of the game ran; ";
+    if (dragHeld) return;
+    const std::string problems = cardProblems(game_, deck_);
+    if (!problems.empty()) inputProblems_ += "input met this table: " + problems;
+    // The table undoing everything gives back (a gesture may finish the deal
+    // with a choice no undo takes back, and move in the same step).
+    if (historyIsEmpty()) rememberUndoBase();
+  }
+
+  // Qt coordinates of the view for a table point.
+  static QPointF qtPoint(CardPileView* view, QPointF tablePoint) {
+    return views::toQtPoint(view, views::convertPoint(tablePoint, view->table(), view));
+  }
+
+  // Queues one gesture of the player's; answers what it is.
+  std::string queueGesture(unsigned kind) {
+    switch (kind % 7) {
+      case 0:
+      case 1: {
+        if (!game_->stockPile) return "nothing (no stock)";
+        CardPileView* stock = game_->stockPile;
+        CardPtr top = stock->cardPile()->topCard();
+        const QPointF at = qtPoint(stock, top ? pointOnCard(stock, top) : gametest::pointOver(stock));
+        desktop::queueClick(stock, at);
+        if (kind % 7 == 0) return "a stock click";
+        desktop::queueClick(stock, at);
+        return "a double click on the stock";
+      }
+      case 2:
+      case 3: {
+        CardPileView* from = randomView(true);
+        if (!from) return "nothing (no cards)";
+        CardPtr card = randomCard(from);
+        const std::string what = cardText(card->suit(), card->value()) + " on " + viewName(from);
+        const QPointF at = qtPoint(from, pointOnCard(from, card));
+        if (kind % 7 == 2) {
+          desktop::queueClick(from, at);
+          return "a click on " + what;
+        }
+        CardPileView* to = randomView(false);
+        desktop::queueDrag(from, at, qtPoint(from, aimAt(to)));
+        return "a drag of " + what + " to " + viewName(to);
+      }
+      case 4:
+        desktop::queueKey(game_->window(), Qt::Key_Space, QStringLiteral(" "));
+        return "the space bar";
+      case 5:
+        desktop::queueKey(game_->window(), Qt::Key_Z, QStringLiteral("z"));
+        return "key 'z'";
+      default: {
+        QWidget* button = game_->toolbar && game_->undoButton ? game_->toolbar->widgetForAction(game_->undoButton) : nullptr;
+        if (!button) return "nothing (no Undo button)";
+        desktop::queueClick(button, QPointF(button->width() / 2.0, button->height() / 2.0));
+        return "Undo (toolbar)";
+      }
+    }
+  }
+
+  // One step: a gesture, and while its cards fly the next one or the close.
+  std::string flightStep() {
+    const int closedBefore = host_->closed;
+    closeAsked_ = false;
+    platform::setTimeScale(kFlightScale);
+    const std::string first = queueGesture(rng_());
+    const bool closing = rng_() % 6 == 0;
+    const unsigned second = rng_();
+    std::string meanwhile;
+    auto next = [&] {
+      if (!closing) return queueGesture(second);
+      closeAsked_ = true;
+      game_->window()->close();
+      return std::string("the window's close (Quit, SIGTERM)");
+    };
+    platform::setWaitHook([&] {
+      if (meanwhile.empty()) meanwhile = "while its cards flew, " + next();
+    });
+    QCoreApplication::processEvents();
+    platform::setWaitHook(nullptr);
+    if (meanwhile.empty() && game_ && host_->closed == closedBefore) {
+      // Nothing flew: the next comes right after.
+      meanwhile = "then " + next();
+      QCoreApplication::processEvents();
+    }
+    gametest::runPending(2);
+    platform::setTimeScale(0);
+    return first + ", " + meanwhile;
+  }
+  bool closeAsked_ = false;
+
+  Deck deck_;
+  InputWatch inputWatch_;
+  std::string inputProblems_;
+  Table closedTable_;
+  int closedMoves_ = 0;
+  std::string closedHistory_;
+  bool closedWon_ = false;
+  std::string closedProblems_;
+};
+
+TEST_P(AllGamesInFlightTest, InputWhileCardsFlyKeepsEveryCardOnOnePile) {
+  for (const Seed& seed : {Seed{11, true}, Seed{12, false}}) {
+    SCOPED_TRACE(std::string(row_->name) + ", seed " + std::to_string(seed.number) +
+                 (seed.helpers ? " (smart dragging and one-click moves on)" : ""));
+    rng_.seed(static_cast<unsigned>(seed.number * 1000 + GetParam()));
+    Preferences::sharedPreferences()->setSmartDragging(seed.helpers);
+    Preferences::sharedPreferences()->setOneClickMoves(seed.helpers);
+    SavedGameFile::remove(row_->name);
+    ASSERT_TRUE(openGame()) << "the window does not open";
+    deck_ = deckOf(game_);
+    rememberDeal();
+    std::vector<std::string> done;
+    auto trail = [&done] {
+      std::string text;
+      const std::size_t from = done.size() > 6 ? done.size() - 6 : 0;
+      for (std::size_t i = from; i < done.size(); ++i) text += "\n  " + std::to_string(i + 1) + ". " + done[i];
+      return text;
+    };
+    for (int i = 0; i < kFlightSteps; ++i) {
+      alerts_.clear();
+      inputProblems_.clear();
+      const int closedBefore = host_->closed;
+      done.push_back(flightStep());
+      done.back() += alerts_;
+      ASSERT_EQ(inputProblems_, "") << "at step " << done.size() << trail();
+      if (closeAsked_ || host_->closed != closedBefore) {
+        ASSERT_EQ(host_->closed, closedBefore + 1) << "the close was lost" << trail();
+        ASSERT_EQ(closedProblems_, "") << "the table the window closed on" << trail();
+        gametest::flushDeletes();
+        ASSERT_TRUE(game_.isNull()) << "the closed window's controller stays" << trail();
+        ASSERT_TRUE(openGame()) << "the window does not open again";
+        if (closedWon_) {
+          rememberDeal();
+          continue;
+        }
+        ASSERT_EQ(tableDifference(closedTable_, tableOf(game_), deck_), "") << "after reopening" << trail();
+        ASSERT_EQ(game_->moveCount, closedMoves_) << "the move count after reopening" << trail();
+        ASSERT_EQ(undoHistory(game_), closedHistory_) << "the undo history after reopening" << trail();
+      }
+      ASSERT_EQ(cardProblems(game_, deck_), "") << "after step " << done.size() << trail();
+      if (historyIsEmpty()) rememberUndoBase();
+    }
+    if (!game_->isWon && game_->undoList && game_->undoList->undoIndex() >= baseUndoIndex_) {
+      for (int guard = 0; guard < 2000 && game_->undoList->undoIndex() > baseUndoIndex_; ++guard) {
+        const int before = game_->undoList->undoIndex();
+        game_->undoButton ? game_->undoButton->trigger() : gametest::pressKey(game_, QStringLiteral("z"));
+        ASSERT_LT(game_->undoList->undoIndex(), before) << "Undo does nothing" << trail();
+        ASSERT_EQ(cardProblems(game_, deck_), "") << "undoing everything, at undo position " << before << trail();
+      }
+      EXPECT_EQ(tableDifference(baseTable_, tableOf(game_), deck_), "") << "everything undone" << trail();
+    }
+    closeGame();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Registry, AllGamesInFlightTest, ::testing::Range(0, GameRegistry::kRowCount), rowName);
 
 }  // namespace

@@ -51,7 +51,11 @@ class FrameworkTest : public ::testing::Test {
     gametest::forgetSavedState(host->iniPath, {"Test Game"});
   }
 
-  void TearDown() override { gametest::releaseGames(opened); }
+  void TearDown() override {
+    platform::setWaitHook(nullptr);
+    platform::setHurry(false);
+    gametest::releaseGames(opened);
+  }
 
   template <class G = TestGame>
   G* openGame() {

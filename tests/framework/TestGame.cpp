@@ -10,11 +10,6 @@
 #include "views/BackgroundView.h"
 #include "views/CardPileView.h"
 
-void FakeHost::currentGameClosed() {
-  ++closed;
-  if (onClosed) onClosed();
-}
-
 void FakeHost::terminate(QObject* sender) {
   (void)sender;
   ++terminated;

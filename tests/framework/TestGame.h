@@ -15,14 +15,12 @@
 #include "tests/support/GameTestSupport.h"
 
 // A host that records what the games tell it, the terminate requests
-// included, and runs onClosed when a game window closes.
+// included.
 class FakeHost : public gametest::RecordingHost {
  public:
-  void currentGameClosed() override;
   void terminate(QObject* sender) override;
 
   int terminated = 0;
-  std::function<void()> onClosed;
 };
 
 // One recorded flight.

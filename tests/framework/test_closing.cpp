@@ -1,6 +1,9 @@
 // Closing and quitting: the saved game, LastGame, the host's news, the
 // restore on reopening, and closes that arrive while an operation runs.
+#include <QApplication>
 #include <QFile>
+#include <map>
+#include <string>
 
 #include "tests/framework/FrameworkFixture.h"
 
@@ -248,4 +251,149 @@ TEST_F(FrameworkTest, CloseDuringTheDropFlightOfADragWaitsForTheDrop) {
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->moveCount, 1) << "the saved deal holds the drop";
   EXPECT_EQ(again->tableau[1]->cardPile()->cardCount(), 1);
+}
+
+namespace {
+
+// Every card of the deck once on the table of a game: its pile per tag.
+std::map<int, std::string> placesOfCards(GameWindowController* game, std::string* twice) {
+  std::map<int, std::string> places;
+  for (CardPileView* view : game->backgroundView->pileViews()) {
+    for (const CardPtr& card : view->cardPile()->cards()) {
+      if (!places.emplace(card->tag(), view->objectName().toStdString()).second && twice)
+        *twice += std::to_string(card->tag()) + " on " + places[card->tag()] + " and " +
+                  view->objectName().toStdString() + "; ";
+    }
+  }
+  return places;
+}
+
+}  // namespace
+
+// What a press left behind when its release never came (a modal window
+// took it, or the player holds the button still): a close or a quit goes
+// through at once all the same, and a drag under way goes back to its pile
+// first, so the saved deal holds every card where it lies.
+TEST_F(FrameworkTest, CloseAndQuitGoThroughWhateverThePressLeftBehind) {
+  struct Case {
+    const char* what;
+    bool quitting;
+    bool dragUnderWay;
+  } cases[] = {
+      {"a refused drag whose release was lost, then Close", false, false},
+      {"a refused drag whose release was lost, then Quit", true, false},
+      {"a drag with the button held, then Close", false, true},
+      {"a drag with the button held, then Quit", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gametest::forgetSavedState(host->iniPath, {"Test Game"});
+    host->closed = host->terminated = 0;
+    QPointer<TestGame> game = openGame();
+    ASSERT_NE(game, nullptr);
+    CardPtr moving = game->clearForDrag();
+    CardPileView* source = game->tableau[0];
+    // A face-down card on the waste: a smart drag starts there, but the game
+    // lifts nothing.
+    CardPtr top = game->discardPile->cardPile()->topCard();
+    top->setFaceUp(false);
+    game->discardPile->display();
+    const QStringList table = game->describeTable();
+    gametest::TableMouse mouse;
+    if (c.dragUnderWay) {
+      mouse.press(source, gametest::cardPoint(source, moving));
+      mouse.move(source, gametest::pointOver(game->tableau[2]));
+      ASSERT_EQ(source->cardPile()->indexOfCard(moving), -1) << "the card is in the air";
+    } else {
+      mouse.press(game->discardPile, gametest::cardPoint(game->discardPile, top));
+    }
+    ASSERT_TRUE(CardPileView::isDragging());
+    game->closeGame(c.quitting);
+    runPending();
+    EXPECT_EQ(host->closed, 1);
+    EXPECT_EQ(host->terminated, c.quitting ? 1 : 0);
+    EXPECT_FALSE(CardPileView::isDragging());
+    flushDeletes();
+    ASSERT_TRUE(game.isNull());
+
+    TestGame* again = openGame();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->deals, 0) << "the saved deal comes back";
+    EXPECT_EQ(again->describeTable(), table);
+    // The piles answer the mouse again.
+    gametest::TableMouse next;
+    next.click(again->stockPile, gametest::pointOver(again->stockPile));
+    EXPECT_EQ(again->stockTurns, 1);
+    again->window()->close();
+    flushDeletes();
+  }
+}
+
+// A close that comes during the return flight of a refused drag waits for
+// the flight to land, and leaves the cards of an earlier drop where they
+// landed (the earlier drag's source keeps them in its drag pile).
+TEST_F(FrameworkTest, CloseDuringAReturnFlightLeavesAnEarlierDropWhereItLanded) {
+  QPointer<TestGame> game = openGame();
+  ASSERT_NE(game, nullptr);
+  CardPtr moving = game->clearForDrag();
+  CardPileView* source = game->tableau[0];
+  gametest::TableMouse mouse;
+  mouse.click(source, gametest::cardPoint(source, moving));  // a one-click move
+  ASSERT_EQ(game->tableau[1]->cardPile()->topCard(), moving);
+  ASSERT_EQ(game->moveCount, 1);
+  CardPtr top = game->discardPile->cardPile()->topCard();
+  top->setFaceUp(false);
+  game->discardPile->display();
+
+  // A return flight of three seconds; the close comes as it starts.
+  std::string twice = "(not closed)";
+  CardPtr landed;
+  host->onClosed = [&] {
+    twice.clear();
+    placesOfCards(game, &twice);
+    landed = game->tableau[1]->cardPile()->topCard();
+  };
+  platform::setTimeScale(20);
+  platform::setWaitHook([&] {
+    platform::setWaitHook(nullptr);
+    game->window()->close();
+  });
+  mouse.click(game->discardPile, gametest::cardPoint(game->discardPile, top));
+  platform::setWaitHook(nullptr);
+  platform::setTimeScale(0);
+  ASSERT_TRUE(waitFor([&] { return host->closed == 1; }));
+  EXPECT_EQ(twice, "") << "cards on two piles";
+  EXPECT_EQ(landed, moving);
+  flushDeletes();
+  TestGame* again = openGame();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->deals, 0) << "the saved deal is whole and comes back";
+  EXPECT_EQ(again->moveCount, 1);
+  EXPECT_EQ(placesOfCards(again, nullptr).size(), 52u);
+  EXPECT_EQ(again->tableau[1]->cardPile()->topCard()->tag(), moving->tag());
+}
+
+// A key that opens a sheet while a drag is under way (Restart asks first):
+// the drag goes back to its pile, and nothing holds a close back.
+TEST_F(FrameworkTest, SheetOpenedDuringADragSendsTheDragHome) {
+  QPointer<TestGame> game = openGame();
+  ASSERT_NE(game, nullptr);
+  CardPtr moving = game->clearForDrag();
+  game->moveCount = game->COUNTS_FOR_CONFIRM + 1;
+  CardPileView* source = game->tableau[0];
+  gametest::TableMouse mouse;
+  mouse.press(source, gametest::cardPoint(source, moving));
+  mouse.move(source, gametest::pointOver(game->tableau[2]));
+  ASSERT_TRUE(CardPileView::isDragging());
+  press(game, "y");
+  QMessageBox* sheet = game->currentSheet();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_FALSE(CardPileView::isDragging());
+  EXPECT_EQ(source->cardPile()->topCard(), moving) << "the lifted card is back on its pile";
+  // Its release, had it come, found the window blocked.
+  sheetButton(sheet, "Cancel")->click();
+  runPending();
+  game->window()->close();
+  runPending();
+  EXPECT_EQ(host->closed, 1);
 }

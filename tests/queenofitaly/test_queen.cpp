@@ -661,3 +661,33 @@ TEST_F(QueenTest, AWholeDealWonWithTheMouse) {
   EXPECT_FALSE(game->stockPile->showRecycle());
   EXPECT_TRUE(game->backgroundView->isWinAnimationRunning());
 }
+
+// With the settings a new player has (smart dragging and one-click moves
+// on), the press on the stock of a fresh deal that "Select Foundation Value"
+// answers leaves nothing of itself behind once the alert is gone (its
+// release went to the alert): the space bar asks again, and a Quit goes
+// through at once and saves the deal.
+TEST_F(QueenTest, SelectFoundationAlertFromAPressLeavesNoPressBehind) {
+  prefs->setSmartDragging(true);
+  prefs->setOneClickMoves(true);
+  QueenofItaly* game = openGame();
+  ASSERT_NE(game, nullptr);
+  const gametest::Layout dealt = table(game);
+  layOut(game);
+  const int alerts = answeringAlerts([&] { mouse.press(game->stockPile, gametest::pointOver(game->stockPile)); });
+  EXPECT_EQ(alerts, 1);
+  EXPECT_FALSE(CardPileView::isDragging());
+  EXPECT_FALSE(CardPileView::isMouseDisabled());
+  EXPECT_EQ(answeringAlerts([&] { press(game, " "); }), 1) << "the space bar is a stock click again";
+
+  QPointer<QueenofItaly> closing(game);
+  game->closeGame(true);
+  runPending();
+  EXPECT_EQ(host->closed, 1);
+  flushDeletes();
+  EXPECT_TRUE(closing.isNull());
+  QueenofItaly* again = openGame();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(table(again), dealt) << "the deal was saved";
+  EXPECT_FALSE(again->foundationSelected);
+}

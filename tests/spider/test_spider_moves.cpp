@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMessageBox>
 
+#include "framework/SavedGameFile.h"
 #include "settings/Preferences.h"
 #include "tests/spider/SpiderFixture.h"
 #include "views/BackgroundView.h"
@@ -326,6 +327,43 @@ TEST_F(SpiderMoves, AConfirmedNewGamePastEightMovesIsALossInBothSections) {
   EXPECT_EQ(stats("Spider").gamesWon, 0);
   EXPECT_EQ(stats("SpiderEasy").gamesAttempted, 1);
   EXPECT_EQ(stats("SpiderChallenging").gamesAttempted, 0);
+}
+
+// With the settings a new player has (smart dragging and one-click moves
+// on), the press on the stock that "Deal Not Allowed" answers leaves nothing
+// of itself behind once the alert is gone (its release went to the alert):
+// the space bar asks again, and a Close goes through at once and saves.
+TEST_F(SpiderMoves, DealNotAllowedAlertFromAPressLeavesNoPressBehind) {
+  prefs->setSmartDragging(true);
+  prefs->setOneClickMoves(true);
+  RecordingSpider* game = openGame();
+  ASSERT_TRUE(game);
+  arrange(game, {{"t1", "AD"}, {"t2", "2D"}, {"t3", "3D"}, {"t4", "4D 3C"}, {"t5", ""}, {"t6", "6D"}, {"t7", "7D"},
+                 {"t8", "8D"}, {"t9", "9D"}, {"t10", "TD"}, {"stock", kStock}});
+  const std::vector<std::string> before = state(game);
+  int alerts = 0;
+  auto answer = [&alerts](QWidget* modal) {
+    ++alerts;
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) box->buttons().first()->click();
+  };
+  whenModal(answer);
+  mouse.press(game->stockPile, pointOnCard(game->stockPile, game->stockPile->cardPile()->topCard()));
+  EXPECT_EQ(alerts, 1);
+  EXPECT_FALSE(CardPileView::isDragging());
+  EXPECT_FALSE(CardPileView::isMouseDisabled());
+
+  whenModal(answer);
+  press(game, " ");
+  EXPECT_EQ(alerts, 2) << "the space bar is a stock click again";
+  EXPECT_EQ(state(game), before);
+
+  QPointer<RecordingSpider> closing(game);
+  game->window()->close();
+  runPending();
+  EXPECT_EQ(host->closed, 1);
+  EXPECT_TRUE(SavedGameFile::exists("Spider"));
+  flushDeletes();
+  EXPECT_TRUE(closing.isNull());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -41,12 +42,17 @@ class RecordingHost : public GameHost {
   const char* iniFile() const override { return iniPath.constData(); }
   QString browserHelpPath() const override { return QStringLiteral("/nonexistent/help/"); }
   void showStatsFromGameWindow(const QString& section) override { statsSections << section; }
-  void currentGameClosed() override { ++closed; }
+  void currentGameClosed() override {
+    ++closed;
+    if (onClosed) onClosed();
+  }
   void terminate(QObject* sender) override { (void)sender; }
 
   QByteArray iniPath;
   QStringList statsSections;
   int closed = 0;
+  // Runs as a game window closes (the game saved, its table still there).
+  std::function<void()> onClosed;
 };
 
 // Gives this test binary a screen of desktop size in place of the offscreen

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -49,10 +50,13 @@ class RecordingDelegate : public CardPileViewDelegate {
   bool setsDragView = true;
   std::set<CardPileView*> accepting;
   CardPileView* smartTarget = nullptr;  // marked in startDrag
+  // What the game does for a click, after it is logged (none when empty).
+  std::function<void(const CardPtr&, CardPileView*)> whenClicked;
 
   int delegateCapabilities() const override { return caps; }
   void clickedCard(const CardPtr& card, CardPileView* in) override {
     log.push_back("click " + name(card) + " " + name(in));
+    if (whenClicked) whenClicked(card, in);
   }
   void doubleClickedCard(const CardPtr& card, CardPileView* in) override {
     log.push_back("double " + name(card) + " " + name(in));
@@ -125,6 +129,8 @@ class TableTest : public ::testing::Test {
   void TearDown() override {
     table.reset();
     CardPileView::resetMouseStateForTesting();
+    platform::setWaitHook(nullptr);
+    platform::setHurry(false);
     platform::setTimeScale(1.0);
   }
 

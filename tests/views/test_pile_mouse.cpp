@@ -1,22 +1,13 @@
 // The mouse protocol of the pile views: presses and click counts, drags,
 // drop targets, the drop and return flights, on real widgets (offscreen).
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointingDevice>
 #include <QTimer>
 #include <QWindow>
 
+#include "tests/support/DesktopInput.h"
 #include "tests/views/ViewTestSupport.h"
-
-// The desktop's own input queue (declared here as Qt exports it): events
-// queued through it wait, like real input, while a wait excludes user input.
-class QWindowSystemInterface {
- public:
-  class AsynchronousDelivery;
-  template <typename Delivery>
-  static bool handleMouseEvent(QWindow* window, const QPointingDevice* device, const QPointF& local,
-                               const QPointF& global, Qt::MouseButtons state, Qt::MouseButton button,
-                               QEvent::Type type, Qt::KeyboardModifiers mods, Qt::MouseEventSource source);
-};
 
 using namespace viewtest;
 using Log = std::vector<std::string>;
@@ -370,6 +361,94 @@ TEST_F(PileMouse, InputDuringAFlightWaitsUntilItEnds) {
   EXPECT_TRUE(delegate.has("accept 2 dst"));
   QCoreApplication::processEvents();
   EXPECT_EQ(delegate.only("click nil"), (Log{"click nil stock"}));
+}
+
+// A modal window that a press's click opens (an alert, a sheet) takes the
+// rest of the press: the release goes to that window, so the press never
+// turns into a drag and leaves nothing behind.
+TEST_F(PileMouse, AModalWindowOpenedByAClickEndsThePress) {
+  for (bool helpers : {true, false}) {
+    SCOPED_TRACE(helpers ? "smart dragging and one-click moves on" : "both off");
+    prefs->setSmartDragging(helpers);
+    prefs->setOneClickMoves(helpers);
+    delegate.log.clear();
+    delegate.whenClicked = [](const CardPtr&, CardPileView*) {
+      QMessageBox alert(QMessageBox::Warning, "Deal Not Allowed", "You must first fill empty tableau spaces.");
+      alert.setWindowModality(Qt::ApplicationModal);
+      QTimer::singleShot(0, &alert, [&alert] { alert.accept(); });
+      alert.exec();
+    };
+    press(src, onSix());
+    delegate.whenClicked = nullptr;
+    EXPECT_FALSE(CardPileView::isDragging());
+    EXPECT_FALSE(CardPileView::isMouseDisabled());
+    // A motion with the button down (the button pressed on the alert and
+    // held) lifts nothing either.
+    drag(src, overDst());
+    EXPECT_FALSE(CardPileView::isDragging());
+    EXPECT_EQ(pileOf(src), cards);
+    EXPECT_FALSE(table->getDragImageView()->isVisible());
+    // The next press, soon after, is a press of its own, not a double click.
+    click(src, onSix(), 100);
+    EXPECT_EQ(delegate.only("click"), (Log{"click 6S src", "click 6S src"}));
+    EXPECT_FALSE(delegate.has("double"));
+  }
+}
+
+TEST_F(PileMouse, AModalWindowThatOpensDuringADragSendsItsCardsHome) {
+  press(src, onSix());
+  drag(src, overDst());
+  ASSERT_TRUE(CardPileView::isDragging());
+  ASSERT_TRUE(CardPileView::matchIsActive());
+  QMessageBox sheet(QMessageBox::Question, "Confirm", "Quit this game of Klondike?", QMessageBox::Ok, table.get());
+  sheet.setWindowModality(Qt::WindowModal);
+  sheet.open();
+  EXPECT_FALSE(CardPileView::isDragging());
+  EXPECT_EQ(pileOf(src), cards) << "the lifted card is back on its pile";
+  EXPECT_FALSE(table->getDragImageView()->isVisible());
+  EXPECT_FALSE(CardPileView::matchIsActive());
+  sheet.done(0);
+  // A release that comes after all drops nothing.
+  release(src, overDst());
+  EXPECT_TRUE(pileOf(dst).empty());
+  EXPECT_FALSE(delegate.has("accept"));
+}
+
+TEST_F(PileMouse, APressWhoseClickMovedTheCardDragsNothing) {
+  prefs->setSmartDragging(true);
+  prefs->setOneClickMoves(true);
+  delegate.smartTarget = dst;
+  // The game's one-click move: the pressed card goes to `other` at once.
+  delegate.whenClicked = [this](const CardPtr& card, CardPileView* in) {
+    in->cardPile()->removeCard(card);
+    other->cardPile()->addCard(card);
+  };
+  click(src, onSix());
+  EXPECT_EQ(delegate.log, (Log{"click 6S src"}));
+  EXPECT_EQ(pileOf(other), (std::vector<CardPtr>{cards[2]}));
+  EXPECT_TRUE(pileOf(dst).empty());
+  EXPECT_EQ(pileOf(src), (std::vector<CardPtr>{cards[0], cards[1]}));
+  EXPECT_FALSE(CardPileView::isDragging());
+}
+
+TEST_F(PileMouse, ADropFlightWhoseWaitIsCutShortLandsAtOnce) {
+  // A drop flight of 15 s, whose first wait is cut short (a close held
+  // back by the drop hurries it).
+  platform::setTimeScale(100);
+  int waits = 0;
+  platform::setWaitHook([&] {
+    if (++waits == 1) platform::setHurry(true);
+  });
+  press(src, onSix());
+  drag(src, overDst());
+  release(src, overDst());
+  platform::setWaitHook(nullptr);
+  platform::setHurry(false);
+  EXPECT_EQ(waits, 1);
+  EXPECT_EQ(pileOf(dst), (std::vector<CardPtr>{cards[2]}));
+  EXPECT_FALSE(CardPileView::isAnimating());
+  EXPECT_FALSE(CardPileView::isDragging());
+  EXPECT_EQ(table->getDragImageView()->frameOrigin(), QPointF(200, 250 + 330 - 125 - 5));
 }
 
 TEST_F(PileMouse, PressAfterALostReleaseStartsAfresh) {
