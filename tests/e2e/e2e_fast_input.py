@@ -1,0 +1,316 @@
+#!/usr/bin/env python3
+"""End-to-end run of a player who does not wait: the real program in a real X
+server (Xvfb), xdotool's real mouse and keys, the default settings (one-click
+moves, smart dragging, animation on).
+
+1. Bursts: in Spider, Double Scorpion (two decks), Golf and FreeCell, a burst
+   of fast input about 30 ms apart, never waiting for the cards to land
+   (clicks on the columns' cards, whose one-click moves fly, double clicks
+   on the stock, the space bar, Ctrl+Z), then SIGTERM at once. The program
+   ends with status 0 (it used to hang, or to save a card twice); the saved
+   game holds every card of the decks exactly once; the next start reopens
+   it (not refused for a new deal) and saves it again unchanged.
+2. Alerts from a press: Spider with an empty column and Queen of Italy on a
+   fresh deal, a click on the stock, the alert ("Deal Not Allowed", "Select
+   Foundation Value") dismissed with Return, then SIGTERM, and once more
+   with Ctrl+Q: the program ends with status 0 and the saved game holds the
+   table as it was.
+
+The time from SIGTERM or Ctrl+Q to the end is printed for each run; the test
+bounds it only loosely (a loaded machine is slow, a hang never ends).
+
+Usage: e2e_fast_input.py <path to cardolino> [--jobs N] [--keep]
+Exit status 0 on success, 1 on failure, 77 when Xvfb or xdotool is missing.
+"""
+
+import concurrent.futures
+import os
+import random
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.dont_write_bytecode = True  # no cache folder in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import e2e_common as common  # noqa: E402
+import e2e_all_games as games  # noqa: E402
+
+check = common.check
+Failure = common.Failure
+
+# Seconds within which the program must end after SIGTERM or Ctrl+Q: far
+# above the second or so it takes, far below forever.
+QUIT_BOUND = 30.0
+BURST_GAMES = ["Spider", "Double Scorpion", "Golf", "FreeCell"]
+BURST_LENGTH = 16
+BURST_GAP = 0.03
+
+
+def game_entry(name):
+    for row, (game, layout_name, _planner, deck_size) in enumerate(games.GAMES):
+        if game == name:
+            return row, layout_name, deck_size
+    raise Failure("no game %s in the list" % name)
+
+
+class Session:
+    """One fresh home and X server, and the starts of the program in it."""
+
+    def __init__(self, binary, name, workdir):
+        self.binary = binary
+        self.name = name
+        self.workdir = workdir
+        self.row, self.layout_name, self.deck_size = game_entry(name)
+        home = os.path.join(workdir, "home")
+        runtime = os.path.join(workdir, "runtime")
+        os.makedirs(home)
+        os.makedirs(runtime, mode=0o700)
+        self.display = common.Display(workdir)
+        self.env = games.environment(home, runtime, self.display.name)
+        self.x = common.X(self.display.name)
+        self.saved_path = os.path.join(home, ".local", "share", "Cardolino", name)
+        self.bundle = os.path.join(os.path.dirname(binary), "resources")
+        self.starts = 0
+        self.program = None
+        self.times = []
+
+    def start(self):
+        self.starts += 1
+        self.program = common.Program(self.binary, self.env, self.workdir, self.starts)
+        return self.program
+
+    def open_from_list(self):
+        """First start: the game picked in the list; answers its window."""
+        program = self.start()
+        game_list = common.wait_window(self.x, program, games.LIST_TITLE, "the game list window")
+        common.dismiss_tip(self.x, program)
+        self.x.focus(game_list)
+        self.x.keys(*(["Home"] + ["Down"] * self.row if self.row else ["Home", "Down", "Up"]), "Return")
+        return self.wait_game()
+
+    def reopen(self):
+        """A later start: the game comes back by itself."""
+        program = self.start()
+        window = self.wait_game()
+        common.wait_window(self.x, program, games.LIST_TITLE, "the game list window")
+        common.dismiss_tip(self.x, program)
+        return window
+
+    def wait_game(self):
+        window = common.wait_window(self.x, self.program, games.title_pattern(self.name), "the %s window" % self.name)
+        # The deal's flights and first redraws end first.
+        self.program.wait_idle()
+        self.x.focus(window)
+        return window
+
+    def layout(self, window):
+        return games.Layout(self.bundle, self.layout_name, self.x.geometry(window))
+
+    def saved(self, layout):
+        return games.Saved(self.saved_path, layout.shape(), self.deck_size, games.OWN_PILES.get(self.name))
+
+    def read_saved(self):
+        with open(self.saved_path, "rb") as f:
+            return f.read()
+
+    def end(self, how, what):
+        """Ends the program by SIGTERM or Ctrl+Q and waits for it."""
+        started = time.monotonic()
+        if how == "SIGTERM":
+            self.program.proc.send_signal(signal.SIGTERM)
+        else:
+            self.x.keys("ctrl+q")
+        try:
+            rc = self.program.proc.wait(QUIT_BOUND)
+        except subprocess.TimeoutExpired:
+            self.program.kill()
+            raise Failure("still running %.0f s after %s (%s)" % (QUIT_BOUND, how, what))
+        took = time.monotonic() - started
+        self.times.append("%s after %s: %.2f s" % (how, what, took))
+        self.program.log.close()
+        check(rc == 0, "status %d after %s (%s)" % (rc, how, what))
+        check(not common.SANITIZER_ERRORS.search(self.program.output()), "the sanitizers reported errors")
+
+    def close(self):
+        if self.program:
+            self.program.kill()
+        self.display.close()
+
+
+# ---------------------------------------------------------------------------
+# Bursts of fast input
+
+
+def card_points(layout, saved):
+    """A point on each face-up card of the columns (the top card's middle,
+    a covered card's visible strip)."""
+    points = []
+    for key in sorted(saved.piles):
+        if key[0] != "tableau":
+            continue
+        cards = saved.pile(*key)
+        name = games.view_name(key, layout)
+        offsets = (0, layout.spacing)
+        for index, (_tag, up) in enumerate(cards):
+            if up:
+                points.append(layout.grip(name, cards, index, offsets))
+    return points
+
+
+def burst(session, layout, saved, rnd):
+    x = session.x
+    stock = layout.centre("stockPile") if "stockPile" in layout.rects else None
+    cards = card_points(layout, saved)
+    done = []
+    for _ in range(BURST_LENGTH):
+        roll = rnd.random()
+        if stock and roll < 0.25:
+            x.run("mousemove", *stock, "click", "--repeat", 2, "--delay", 40, 1)
+            done.append("double click on the stock")
+        elif roll < 0.8 and cards:
+            point = rnd.choice(cards)
+            x.run("mousemove", *point, "click", 1)
+            done.append("click at %d,%d" % point)
+        elif roll < 0.9:
+            x.run("key", "ctrl+z")
+            done.append("Ctrl+Z")
+        else:
+            x.run("key", "space")
+            done.append("space")
+        time.sleep(BURST_GAP)
+    return done
+
+
+def run_burst(binary, name, workdir, seed):
+    session = Session(binary, name, workdir)
+    try:
+        window = session.open_from_list()
+        layout = session.layout(window)
+        # The deal as saved, to aim at its cards.
+        session.end("SIGTERM", "the deal")
+        dealt = session.saved(layout)
+        window = session.reopen()
+        done = burst(session, session.layout(window), dealt, random.Random(seed))
+        session.end("SIGTERM", "a burst of %d inputs" % len(done))
+        after = session.saved(layout)
+        on_table = sorted(t for cards in list(after.piles.values()) + list(after.own.values()) for t, _ in cards)
+        check(on_table == list(range(session.deck_size)),
+              "the saved game after the burst (%s) holds %d cards, not each of the %d once"
+              % ("; ".join(done), len(on_table), session.deck_size))
+        check(after.number == dealt.number, "the burst's saved game is another deal")
+        raw = session.read_saved()
+        session.reopen()
+        session.end("SIGTERM", "the reopened game")
+        check(session.read_saved() == raw, "the game saved after the burst did not reopen as it was")
+        return session.times
+    finally:
+        session.close()
+
+
+# ---------------------------------------------------------------------------
+# Alerts opened by a press on the stock
+
+
+def spider_with_an_empty_column(session, layout):
+    """Rewrites the saved Spider deal with its first column's cards put on
+    the stock, face down: a table with an empty column."""
+    numbers = session.read_saved().split()
+    at = 3
+    # The stock's block: its tag, its count, three numbers per card.
+    stock_at = at
+    stock_count = int(numbers[stock_at + 1])
+    stock_end = stock_at + 2 + 3 * stock_count
+    check(int(numbers[stock_end]) == layout.shape()["tableau"], "no tableau group after Spider's stock")
+    column_at = stock_end + 1
+    column_count = int(numbers[column_at + 1])
+    cards = numbers[column_at + 2:column_at + 2 + 3 * column_count]
+    for i in range(column_count):
+        cards[3 * i + 1] = b"0"
+    numbers = (numbers[:stock_at + 1] + [str(stock_count + column_count).encode()] + numbers[stock_at + 2:stock_end] +
+               cards + numbers[stock_end:column_at + 1] + [b"0"] + numbers[column_at + 2 + 3 * column_count:])
+    with open(session.saved_path, "wb") as f:
+        f.write(b"\n".join(numbers) + b"\n")
+
+
+def run_alert(binary, name, workdir):
+    session = Session(binary, name, workdir)
+    alert_title = {"Spider": r"^Deal Not Allowed", "Queen of Italy": r"^Select Foundation Value"}[name]
+    try:
+        window = session.open_from_list()
+        layout = session.layout(window)
+        session.end("SIGTERM", "the deal")
+        if name == "Spider":
+            spider_with_an_empty_column(session, layout)
+        table = session.saved(layout)
+        for how in ("SIGTERM", "Ctrl+Q"):
+            window = session.reopen()
+            layout = session.layout(window)
+            check(session.saved(layout).piles == table.piles, "the table did not reopen as saved")
+            session.x.click(*layout.centre("stockPile"))
+            alert = common.wait_window(session.x, session.program, alert_title, "the alert")
+            session.x.focus(alert)
+            session.x.keys("Return")
+            common.wait_for(lambda: not session.x.is_viewable(alert), "the alert to close", session.program)
+            session.x.focus(window)
+            session.end(how, "the alert of a stock click")
+            after = session.saved(layout)
+            check(after.piles == table.piles and after.moves == table.moves,
+                  "the saved table after the alert and %s is not the table the alert refused to change" % how)
+        return session.times
+    finally:
+        session.close()
+
+
+def main(argv):
+    args = argv[1:]
+    if not args:
+        sys.stderr.write(__doc__)
+        return 2
+    for tool in ("Xvfb", "xdotool", "xwininfo"):
+        if not shutil.which(tool):
+            sys.stderr.write("%s is missing (tools/setup-deps.sh installs it)\n" % tool)
+            return 77
+    binary = os.path.abspath(args.pop(0))
+    keep = "--keep" in args
+    jobs = 4
+    if "--jobs" in args:
+        jobs = max(1, int(args[args.index("--jobs") + 1]))
+    top = tempfile.mkdtemp(prefix="cardolino-e2e-fast-")
+    started = time.monotonic()
+    runs = [("burst", name, i) for i, name in enumerate(BURST_GAMES)] + \
+           [("alert", name, 0) for name in ("Spider", "Queen of Italy")]
+
+    def one(run):
+        kind, name, seed = run
+        label = "%s: %s" % (name, "burst" if kind == "burst" else "alert from a stock click")
+        workdir = os.path.join(top, kind + re.sub(r"[^A-Za-z0-9]", "", name))
+        os.makedirs(workdir)
+        try:
+            times = run_burst(binary, name, workdir, seed) if kind == "burst" else run_alert(binary, name, workdir)
+            return label, None, times
+        except Failure as failure:
+            return label, "%s (files in %s)" % (failure, workdir), []
+        except Exception as error:  # a fault of the test itself: report, go on
+            return label, "%r (files in %s)" % (error, workdir), []
+
+    failed = []
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        for label, failure, times in pool.map(one, runs):
+            print("%s: %s%s" % (label, "FAIL: " + failure if failure else "ok",
+                                "".join("\n  " + t for t in times)), flush=True)
+            if failure:
+                failed.append(label)
+    print("e2e fast input: %d runs in %.0f s, %d failed" % (len(runs), time.monotonic() - started, len(failed)))
+    if failed or keep:
+        print("files kept in %s" % top)
+    else:
+        shutil.rmtree(top, ignore_errors=True)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
