@@ -15,6 +15,8 @@ moves, smart dragging, animation on).
    Foundation Value") dismissed with Return, then SIGTERM, and once more
    with Ctrl+Q: the program ends with status 0 and the saved game holds the
    table as it was.
+3. A drag held with the button down in FreeCell, then SIGTERM: the card goes
+   back to its column, the program ends with status 0 and saves that table.
 
 The time from SIGTERM or Ctrl+Q to the end is printed for each run; the test
 bounds it only loosely (a loaded machine is slow, a hang never ends).
@@ -211,6 +213,36 @@ def run_burst(binary, name, workdir, seed):
         session.close()
 
 
+def run_held_drag(binary, name, workdir):
+    """A card dragged and held, the button still down, then SIGTERM: the
+    card goes back to its column and the program saves and ends."""
+    session = Session(binary, name, workdir)
+    try:
+        window = session.open_from_list()
+        layout = session.layout(window)
+        session.end("SIGTERM", "the deal")
+        dealt = session.saved(layout)
+        window = session.reopen()
+        layout = session.layout(window)
+        column = next(k for k in sorted(dealt.piles) if k[0] == "tableau" and dealt.pile(*k))
+        cards = dealt.pile(*column)
+        start = layout.grip(games.view_name(column, layout), cards, len(cards) - 1, (0, layout.spacing))
+        x = session.x
+        x.run("mousemove", "--sync", *start)
+        x.run("mousedown", 1)
+        for step in range(1, 6):
+            x.run("mousemove", start[0] + 40 * step, start[1] + 30 * step)
+            time.sleep(0.03)
+        session.end("SIGTERM", "a drag held with the button down")
+        x.run("mouseup", 1)
+        after = session.saved(layout)
+        check(after.piles == dealt.piles and after.moves == dealt.moves,
+              "the saved table after SIGTERM during a held drag is not the table the drag started from")
+        return session.times
+    finally:
+        session.close()
+
+
 # ---------------------------------------------------------------------------
 # Alerts opened by a press on the stock
 
@@ -282,15 +314,21 @@ def main(argv):
     top = tempfile.mkdtemp(prefix="cardolino-e2e-fast-")
     started = time.monotonic()
     runs = [("burst", name, i) for i, name in enumerate(BURST_GAMES)] + \
-           [("alert", name, 0) for name in ("Spider", "Queen of Italy")]
+           [("alert", name, 0) for name in ("Spider", "Queen of Italy")] + [("held drag", "FreeCell", 0)]
+    labels = {"burst": "burst", "alert": "alert from a stock click", "held drag": "SIGTERM during a held drag"}
 
     def one(run):
         kind, name, seed = run
-        label = "%s: %s" % (name, "burst" if kind == "burst" else "alert from a stock click")
-        workdir = os.path.join(top, kind + re.sub(r"[^A-Za-z0-9]", "", name))
+        label = "%s: %s" % (name, labels[kind])
+        workdir = os.path.join(top, re.sub(r"[^A-Za-z0-9]", "", kind + name))
         os.makedirs(workdir)
         try:
-            times = run_burst(binary, name, workdir, seed) if kind == "burst" else run_alert(binary, name, workdir)
+            if kind == "burst":
+                times = run_burst(binary, name, workdir, seed)
+            elif kind == "alert":
+                times = run_alert(binary, name, workdir)
+            else:
+                times = run_held_drag(binary, name, workdir)
             return label, None, times
         except Failure as failure:
             return label, "%s (files in %s)" % (failure, workdir), []
