@@ -623,6 +623,14 @@ class AllGamesInFlightTest : public AllGamesTest {
     if (historyIsEmpty()) rememberUndoBase();
   }
 
+  // The last steps done, numbered, one a line.
+  static std::string lastSteps(const std::vector<std::string>& done) {
+    std::string text;
+    for (std::size_t i = done.size() > 6 ? done.size() - 6 : 0; i < done.size(); ++i)
+      text += "\n  " + std::to_string(i + 1) + ". " + done[i];
+    return text;
+  }
+
   // Qt coordinates of the view for a table point.
   static QPointF qtPoint(CardPileView* view, QPointF tablePoint) {
     return views::toQtPoint(view, views::convertPoint(tablePoint, view->table(), view));
@@ -725,12 +733,7 @@ TEST_P(AllGamesInFlightTest, InputWhileCardsFlyKeepsEveryCardOnOnePile) {
     deck_ = deckOf(game_);
     rememberDeal();
     std::vector<std::string> done;
-    auto trail = [&done] {
-      std::string text;
-      const std::size_t from = done.size() > 6 ? done.size() - 6 : 0;
-      for (std::size_t i = from; i < done.size(); ++i) text += "\n  " + std::to_string(i + 1) + ". " + done[i];
-      return text;
-    };
+    auto trail = [&done] { return lastSteps(done); };
     for (int i = 0; i < kFlightSteps; ++i) {
       alerts_.clear();
       inputProblems_.clear();

@@ -94,6 +94,13 @@ class Session:
         self.x.keys(*(["Home"] + ["Down"] * self.row if self.row else ["Home", "Down", "Up"]), "Return")
         return self.wait_game()
 
+    def deal(self):
+        """The first start, ended by SIGTERM: the window's layout and the
+        deal as saved."""
+        layout = self.layout(self.open_from_list())
+        self.end("SIGTERM", "the deal")
+        return layout, self.saved(layout)
+
     def reopen(self):
         """A later start: the game comes back by itself."""
         program = self.start()
@@ -190,11 +197,7 @@ def burst(session, layout, saved, rnd):
 def run_burst(binary, name, workdir, seed):
     session = Session(binary, name, workdir)
     try:
-        window = session.open_from_list()
-        layout = session.layout(window)
-        # The deal as saved, to aim at its cards.
-        session.end("SIGTERM", "the deal")
-        dealt = session.saved(layout)
+        layout, dealt = session.deal()
         window = session.reopen()
         done = burst(session, session.layout(window), dealt, random.Random(seed))
         session.end("SIGTERM", "a burst of %d inputs" % len(done))
@@ -218,10 +221,7 @@ def run_held_drag(binary, name, workdir):
     card goes back to its column and the program saves and ends."""
     session = Session(binary, name, workdir)
     try:
-        window = session.open_from_list()
-        layout = session.layout(window)
-        session.end("SIGTERM", "the deal")
-        dealt = session.saved(layout)
+        _layout, dealt = session.deal()
         window = session.reopen()
         layout = session.layout(window)
         column = next(k for k in sorted(dealt.piles) if k[0] == "tableau" and dealt.pile(*k))
@@ -272,9 +272,7 @@ def run_alert(binary, name, workdir):
     session = Session(binary, name, workdir)
     alert_title = {"Spider": r"^Deal Not Allowed", "Queen of Italy": r"^Select Foundation Value"}[name]
     try:
-        window = session.open_from_list()
-        layout = session.layout(window)
-        session.end("SIGTERM", "the deal")
+        layout, _dealt = session.deal()
         if name == "Spider":
             spider_with_an_empty_column(session, layout)
         table = session.saved(layout)
@@ -302,15 +300,13 @@ def main(argv):
     if not args:
         sys.stderr.write(__doc__)
         return 2
-    for tool in ("Xvfb", "xdotool", "xwininfo"):
-        if not shutil.which(tool):
-            sys.stderr.write("%s is missing (tools/setup-deps.sh installs it)\n" % tool)
-            return 77
+    missing = [tool for tool in ("Xvfb", "xdotool", "xwininfo") if not shutil.which(tool)]
+    if missing:
+        sys.stderr.write("%s missing (tools/setup-deps.sh installs them)\n" % ", ".join(missing))
+        return 77
     binary = os.path.abspath(args.pop(0))
     keep = "--keep" in args
-    jobs = 4
-    if "--jobs" in args:
-        jobs = max(1, int(args[args.index("--jobs") + 1]))
+    jobs = max(1, int(args[args.index("--jobs") + 1])) if "--jobs" in args else 4
     top = tempfile.mkdtemp(prefix="cardolino-e2e-fast-")
     started = time.monotonic()
     runs = [("burst", name, i) for i, name in enumerate(BURST_GAMES)] + \

@@ -17,6 +17,10 @@ namespace {
 
 const char* const kSpadesRun = "KS QS JS TS 9S 8S 7S 6S 5S 4S 3S 2S AS";
 const char* const kStock = "2c 3c 4c 5c 6c 7c 8c 9c tc jc qc kc";
+// Column 5 empty, which no deal from the stock allows.
+const gametest::Layout kEmptyColumn = {{"t1", "AD"}, {"t2", "2D"}, {"t3", "3D"}, {"t4", "4D 3C"}, {"t5", ""},
+                                       {"t6", "6D"}, {"t7", "7D"}, {"t8", "8D"}, {"t9", "9D"}, {"t10", "TD"},
+                                       {"stock", kStock}};
 
 class SpiderMoves : public SpiderTest {
  public:
@@ -206,8 +210,7 @@ TEST_F(SpiderMoves, UndoOfAStockDealTakesBackOnlyThatDeal) {
 TEST_F(SpiderMoves, DealNotAllowedWhileAPileIsEmpty) {
   RecordingSpider* game = openGame();
   ASSERT_TRUE(game);
-  arrange(game, {{"t1", "AD"}, {"t2", "2D"}, {"t3", "3D"}, {"t4", "4D 3C"}, {"t5", ""}, {"t6", "6D"}, {"t7", "7D"},
-                 {"t8", "8D"}, {"t9", "9D"}, {"t10", "TD"}, {"stock", kStock}});
+  arrange(game, kEmptyColumn);
   const std::vector<std::string> before = state(game);
   int alerts = 0;
   auto answer = [&alerts](QWidget* modal) {
@@ -338,8 +341,7 @@ TEST_F(SpiderMoves, DealNotAllowedAlertFromAPressLeavesNoPressBehind) {
   prefs->setOneClickMoves(true);
   RecordingSpider* game = openGame();
   ASSERT_TRUE(game);
-  arrange(game, {{"t1", "AD"}, {"t2", "2D"}, {"t3", "3D"}, {"t4", "4D 3C"}, {"t5", ""}, {"t6", "6D"}, {"t7", "7D"},
-                 {"t8", "8D"}, {"t9", "9D"}, {"t10", "TD"}, {"stock", kStock}});
+  arrange(game, kEmptyColumn);
   const std::vector<std::string> before = state(game);
   int alerts = 0;
   auto answer = [&alerts](QWidget* modal) {
