@@ -17,7 +17,6 @@ struct Watcher {
 
 class ModalWatch : public QObject {
  public:
-  unsigned long shown = 0;
   std::vector<Watcher> watchers;
 
  protected:
@@ -25,7 +24,6 @@ class ModalWatch : public QObject {
     if (event->type() == QEvent::Show && watched->isWindowType()) {
       auto* window = static_cast<QWindow*>(watched);
       if (window->modality() != Qt::NonModal) {
-        ++shown;
         // A watcher may add others as it runs: run those there were.
         std::vector<Watcher> now = watchers;
         for (const Watcher& w : now)
@@ -77,11 +75,6 @@ int runModal(QObject* modal, const std::function<int()>& run) {
   const int result = run();
   app->removeEventFilter(&trailing);
   return result;
-}
-
-unsigned long modalWindowsShown() {
-  ModalWatch* w = watch();
-  return w ? w->shown : 0;
 }
 
 void onModalWindowShown(QObject* context, std::function<void()> f) {

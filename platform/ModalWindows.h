@@ -8,12 +8,9 @@
 
 namespace platform {
 
-// How many modal windows (application- or window-modal) have been shown
-// since watching began (the first call of either function here).
-unsigned long modalWindowsShown();
-
-// f runs each time a modal window is shown, as it shows (before its own
-// event loop, if any, starts), for as long as context lives.
+// f runs each time a modal window (application- or window-modal) is shown,
+// as it shows (before its own event loop, if any, starts), for as long as
+// context lives.
 void onModalWindowShown(QObject* context, std::function<void()> f);
 
 // Runs a modal window's own event loop (`run`, such as a dialog's exec) and

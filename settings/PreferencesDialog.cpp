@@ -1101,7 +1101,8 @@ void PreferencesDialog::playCustomPreview(const QString& path, double step) {
   QElapsedTimer clock;
   clock.start();
   auto timeLeft = [&clock] { return clock.elapsed() < static_cast<qint64>(kLongestPreview * 1000); };
-  while (!failed && player.mediaStatus() == QMediaPlayer::LoadingMedia && timeLeft() && platform::runEventLoopFor(step)) {
+  while (!failed && player.mediaStatus() == QMediaPlayer::LoadingMedia && timeLeft() &&
+         platform::runEventLoopFor(step)) {
   }
   if (failed || player.mediaStatus() == QMediaPlayer::InvalidMedia || player.mediaStatus() == QMediaPlayer::NoMedia)
     return;
