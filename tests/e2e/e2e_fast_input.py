@@ -3,13 +3,14 @@
 server (Xvfb), xdotool's real mouse and keys, the default settings (one-click
 moves, smart dragging, animation on).
 
-1. Bursts: in Spider, Double Scorpion (two decks), Golf and FreeCell, a burst
-   of fast input about 30 ms apart, never waiting for the cards to land
-   (clicks on the columns' cards, whose one-click moves fly, double clicks
-   on the stock, the space bar, Ctrl+Z), then SIGTERM at once. The program
-   ends with status 0 (it used to hang, or to save a card twice); the saved
-   game holds every card of the decks exactly once; the next start reopens
-   it (not refused for a new deal) and saves it again unchanged.
+1. Bursts: in Spider, Double Scorpion (two decks), Golf and FreeCell, two
+   bursts of fast input about 30 ms apart, never waiting for the cards to
+   land (clicks on the columns' cards, whose one-click moves fly, double
+   clicks on the stock, the space bar, Ctrl+Z), each followed by SIGTERM at
+   once. The program ends with status 0 (it used to hang, or to save a card
+   twice); the saved game holds every card of the decks exactly once; the
+   next start reopens it (not refused for a new deal) and saves it again
+   unchanged.
 2. Alerts from a press: Spider with an empty column and Queen of Italy on a
    fresh deal, a click on the stock, the alert ("Deal Not Allowed", "Select
    Foundation Value") dismissed with Return, then SIGTERM, and once more
@@ -48,7 +49,10 @@ Failure = common.Failure
 # above the second or so it takes, far below forever.
 QUIT_BOUND = 30.0
 BURST_GAMES = ["Spider", "Double Scorpion", "Golf", "FreeCell"]
-BURST_LENGTH = 16
+# Each burst: a few random inputs, then the issue's ending (see burst), then
+# SIGTERM; a short burst ends while its flights still run.
+BURST_LENGTH = 3
+BURST_ROUNDS = 2
 BURST_GAP = 0.03
 
 
@@ -155,62 +159,80 @@ class Session:
 
 
 def card_points(layout, saved):
-    """A point on each face-up card of the columns (the top card's middle,
-    a covered card's visible strip)."""
-    points = []
+    """Points on the face-up cards of the columns: (top cards, covered ones)
+    (a top card's middle, a covered card's visible strip)."""
+    tops, covered = [], []
     for key in sorted(saved.piles):
         if key[0] != "tableau":
             continue
         cards = saved.pile(*key)
         name = games.view_name(key, layout)
-        offsets = (0, layout.spacing)
         for index, (_tag, up) in enumerate(cards):
             if up:
-                points.append(layout.grip(name, cards, index, offsets))
-    return points
+                point = layout.grip(name, cards, index, (0, layout.spacing))
+                (tops if index == len(cards) - 1 else covered).append(point)
+    return tops, covered
 
 
 def burst(session, layout, saved, rnd):
+    """Fast input, never waiting for a flight, ending as the issue's players
+    did: a click on a top card (a one-click move flies it), a click on a
+    covered card (a drag that lifts nothing flies back) and a double click
+    on the stock."""
     x = session.x
     stock = layout.centre("stockPile") if "stockPile" in layout.rects else None
-    cards = card_points(layout, saved)
+    tops, covered = card_points(layout, saved)
     done = []
+
+    def click(point, what, twice=False):
+        if twice:
+            x.run("mousemove", *point, "click", "--repeat", 2, "--delay", 40, 1)
+        else:
+            x.run("mousemove", *point, "click", 1)
+        done.append(what)
+        time.sleep(BURST_GAP)
+
     for _ in range(BURST_LENGTH):
         roll = rnd.random()
         if stock and roll < 0.25:
-            x.run("mousemove", *stock, "click", "--repeat", 2, "--delay", 40, 1)
-            done.append("double click on the stock")
-        elif roll < 0.8 and cards:
-            point = rnd.choice(cards)
-            x.run("mousemove", *point, "click", 1)
-            done.append("click at %d,%d" % point)
-        elif roll < 0.9:
-            x.run("key", "ctrl+z")
-            done.append("Ctrl+Z")
+            click(stock, "double click on the stock", twice=True)
+        elif roll < 0.8 and tops + covered:
+            point = rnd.choice(tops + covered)
+            click(point, "click at %d,%d" % point)
         else:
-            x.run("key", "space")
-            done.append("space")
-        time.sleep(BURST_GAP)
+            key = "ctrl+z" if roll < 0.9 else "space"
+            x.run("key", key)
+            done.append(key)
+            time.sleep(BURST_GAP)
+    if tops:
+        click(rnd.choice(tops), "click on a top card")
+    if covered:
+        click(rnd.choice(covered), "click on a covered card")
+    if stock:
+        click(stock, "double click on the stock", twice=True)
     return done
 
 
 def run_burst(binary, name, workdir, seed):
     session = Session(binary, name, workdir)
+    rnd = random.Random(seed)
     try:
-        layout, dealt = session.deal()
-        window = session.reopen()
-        done = burst(session, session.layout(window), dealt, random.Random(seed))
-        session.end("SIGTERM", "a burst of %d inputs" % len(done))
-        after = session.saved(layout)
-        on_table = sorted(t for cards in list(after.piles.values()) + list(after.own.values()) for t, _ in cards)
-        check(on_table == list(range(session.deck_size)),
-              "the saved game after the burst (%s) holds %d cards, not each of the %d once"
-              % ("; ".join(done), len(on_table), session.deck_size))
-        check(after.number == dealt.number, "the burst's saved game is another deal")
+        layout, saved = session.deal()
+        dealt = saved
+        for round_ in range(BURST_ROUNDS):
+            window = session.reopen()
+            done = burst(session, session.layout(window), saved, rnd)
+            what = "burst %d (%s)" % (round_ + 1, "; ".join(done))
+            session.end("SIGTERM", what)
+            saved = session.saved(layout)
+            on_table = sorted(t for cards in list(saved.piles.values()) + list(saved.own.values()) for t, _ in cards)
+            check(on_table == list(range(session.deck_size)), "the saved game after %s holds %d cards, not each of "
+                  "the %d once" % (what, len(on_table), session.deck_size))
+            check(saved.number == dealt.number, "the saved game after %s is another deal" % what)
         raw = session.read_saved()
         session.reopen()
         session.end("SIGTERM", "the reopened game")
-        check(session.read_saved() == raw, "the game saved after the burst did not reopen as it was")
+        check(session.read_saved() == raw, "the game saved after the bursts did not reopen as it was")
         return session.times
     finally:
         session.close()
