@@ -76,7 +76,7 @@ class Session:
         os.makedirs(home)
         os.makedirs(runtime, mode=0o700)
         self.display = common.Display(workdir)
-        self.env = games.environment(home, runtime, self.display.name)
+        self.env = common.program_environment(home, runtime, self.display.name, workdir)
         self.x = common.X(self.display.name)
         self.saved_path = os.path.join(home, ".local", "share", "Cardolino", name)
         self.bundle = os.path.join(os.path.dirname(binary), "resources")
