@@ -684,6 +684,7 @@ class AllGamesInFlightTest : public AllGamesTest {
   std::string flightStep() {
     const int closedBefore = host_->closed;
     closeAsked_ = false;
+    const double scale = platform::timeScale();
     platform::setTimeScale(kFlightScale);
     const std::string first = queueGesture(rng_());
     const bool closing = rng_() % 6 == 0;
@@ -706,7 +707,7 @@ class AllGamesInFlightTest : public AllGamesTest {
       QCoreApplication::processEvents();
     }
     gametest::runPending(2);
-    platform::setTimeScale(0);
+    platform::setTimeScale(scale);
     return first + ", " + meanwhile;
   }
   bool closeAsked_ = false;
@@ -722,12 +723,11 @@ class AllGamesInFlightTest : public AllGamesTest {
 };
 
 TEST_P(AllGamesInFlightTest, InputWhileCardsFlyKeepsEveryCardOnOnePile) {
-  for (const Seed& seed : {Seed{11, true}, Seed{12, false}}) {
+  for (const Seed& seed : {Seed{11, true, true}, Seed{12, false}}) {
     SCOPED_TRACE(std::string(row_->name) + ", seed " + std::to_string(seed.number) +
-                 (seed.helpers ? " (smart dragging and one-click moves on)" : ""));
+                 (seed.playersSettings ? " (the player's settings)" : " (quiet settings)"));
     rng_.seed(static_cast<unsigned>(seed.number * 1000 + GetParam()));
-    Preferences::sharedPreferences()->setSmartDragging(seed.helpers);
-    Preferences::sharedPreferences()->setOneClickMoves(seed.helpers);
+    useSettingsOf(seed);
     SavedGameFile::remove(row_->name);
     ASSERT_TRUE(openGame()) << "the window does not open";
     deck_ = deckOf(game_);
