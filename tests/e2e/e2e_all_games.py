@@ -1280,11 +1280,7 @@ def main(argv):
     for n in failed:
         print("  failed: %s: %s" % (n, results[n]))
     print("e2e: %d passed, %d failed" % (passed, len(failed)))
-    if failed or keep:
-        print("files kept in %s" % top)
-    else:
-        shutil.rmtree(top, ignore_errors=True)
-    return 1 if failed else 0
+    return common.finish_runs(top, failed, keep)
 
 
 if __name__ == "__main__":

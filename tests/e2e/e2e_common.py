@@ -9,6 +9,7 @@ import ctypes.util
 import os
 import re
 import select
+import shutil
 import subprocess
 import time
 
@@ -434,3 +435,13 @@ def read_ini(path):
                 key, _, value = line.partition("=")
                 current[key.strip()] = value.strip()
     return sections
+
+
+def finish_runs(top, failed, keep):
+    """The end of a run of several games in one folder: the folder goes unless
+    something failed or the caller keeps it; the exit status."""
+    if failed or keep:
+        print("files kept in %s" % top)
+    else:
+        shutil.rmtree(top, ignore_errors=True)
+    return 1 if failed else 0

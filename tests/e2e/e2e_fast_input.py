@@ -361,11 +361,7 @@ def main(argv):
             if failure:
                 failed.append(label)
     print("e2e fast input: %d runs in %.0f s, %d failed" % (len(runs), time.monotonic() - started, len(failed)))
-    if failed or keep:
-        print("files kept in %s" % top)
-    else:
-        shutil.rmtree(top, ignore_errors=True)
-    return 1 if failed else 0
+    return common.finish_runs(top, failed, keep)
 
 
 if __name__ == "__main__":
