@@ -34,6 +34,13 @@ class SpiderMoves : public SpiderTest {
     int undos;               // undo steps back to the start
   };
 
+  // A game whose column 5 is empty: a stock click asks for it filled first.
+  RecordingSpider* openWithEmptyColumn() {
+    RecordingSpider* game = openGame();
+    if (game) arrange(game, kEmptyColumn);
+    return game;
+  }
+
   CardPileView* t(Spider* game, int n) { return game->tableau[static_cast<std::size_t>(n - 1)]; }
   CardPileView* f(Spider* game, int n) { return game->foundation[static_cast<std::size_t>(n - 1)]; }
 
@@ -208,9 +215,8 @@ TEST_F(SpiderMoves, UndoOfAStockDealTakesBackOnlyThatDeal) {
 }
 
 TEST_F(SpiderMoves, DealNotAllowedWhileAPileIsEmpty) {
-  RecordingSpider* game = openGame();
+  RecordingSpider* game = openWithEmptyColumn();
   ASSERT_TRUE(game);
-  arrange(game, kEmptyColumn);
   const std::vector<std::string> before = state(game);
   int alerts = 0;
   auto answer = [&alerts](QWidget* modal) {
@@ -339,9 +345,8 @@ TEST_F(SpiderMoves, AConfirmedNewGamePastEightMovesIsALossInBothSections) {
 TEST_F(SpiderMoves, DealNotAllowedAlertFromAPressLeavesNoPressBehind) {
   prefs->setSmartDragging(true);
   prefs->setOneClickMoves(true);
-  RecordingSpider* game = openGame();
+  RecordingSpider* game = openWithEmptyColumn();
   ASSERT_TRUE(game);
-  arrange(game, kEmptyColumn);
   const std::vector<std::string> before = state(game);
   int alerts = 0;
   auto answer = [&alerts](QWidget* modal) {
