@@ -45,6 +45,13 @@ function(cardolino_add_test name)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock Qt6::Test)
   cardolino_warnings(${name})
+  # The test files themselves: GoogleTest's typed and parameterised suites are
+  # heavy templates, and under the sanitizers at -O2 -g one file took three
+  # minutes to compile. They need no speed; line tables (-g1) keep file and
+  # line in the sanitizers' reports. The program's code keeps its own flags.
+  if(CMAKE_BUILD_TYPE MATCHES "Rel")
+    target_compile_options(${name} PRIVATE -O1 -g1)
+  endif()
   add_dependencies(${name} cardolino_bundle)
   # The sanitizers' options are built into the test main (see tests/support).
   gtest_discover_tests(${name}
