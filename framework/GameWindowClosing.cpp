@@ -43,7 +43,7 @@ GameWindowController::BusyScope::~BusyScope() {
 }
 
 bool GameWindowController::isBusy() const {
-  return busy_ > 0 || CardPileView::isHandlingMouse() || CardPileView::isAnimating() || CardPileView::isDragging();
+  return operationRunning() || CardPileView::isAnimating() || CardPileView::isDragging();
 }
 
 CardPileViewDelegate* GameWindowController::pileDelegate() const { return relay_.get(); }
