@@ -326,6 +326,33 @@ class AllGamesTest : public ::testing::TestWithParam<int> {
     return true;
   }
 
+  // The last steps done, numbered, one a line.
+  static std::string lastSteps(const std::vector<std::string>& done) {
+    std::string text;
+    for (std::size_t i = done.size() > 8 ? done.size() - 8 : 0; i < done.size(); ++i)
+      text += "\n  " + std::to_string(i + 1) + ". " + done[i];
+    return text;
+  }
+
+  // Undo after Undo back to the table with nothing to undo, which is then
+  // that table card for card; after every Undo each card lies on one pile
+  // (and, with `inSight`, every card shown lies whole in sight). Nothing
+  // when the game is won or its history does not reach back that far.
+  void undoEverything(const Deck& deck, const std::vector<std::string>& done, bool inSight) {
+    if (game_->isWon || !game_->undoList || game_->undoList->undoIndex() < baseUndoIndex_) return;
+    for (int guard = 0; guard < 2000 && game_->undoList->undoIndex() > baseUndoIndex_; ++guard) {
+      const int before = game_->undoList->undoIndex();
+      game_->undoButton ? game_->undoButton->trigger() : (void)typeCommand("z", "Undo");
+      ASSERT_LT(game_->undoList->undoIndex(), before) << "Undo does nothing" << lastSteps(done);
+      ASSERT_EQ(cardProblems(game_, deck), "") << "undoing everything, at undo position " << before << lastSteps(done);
+      if (inSight) {
+        ASSERT_EQ(gametest::cardsOutOfSight(game_), "")
+            << "undoing everything, at undo position " << before << lastSteps(done);
+      }
+    }
+    EXPECT_EQ(tableDifference(baseTable_, tableOf(game_), deck), "") << "everything undone" << lastSteps(done);
+  }
+
   template <class T>
   T pick(const std::vector<T>& items) {
     return items[rng_() % items.size()];
@@ -484,12 +511,7 @@ TEST_P(AllGamesTest, RandomPlayKeepsEveryCardOnOnePile) {
     ASSERT_EQ(problem, "") << "after the deal";
     ASSERT_EQ(gametest::cardsOutOfSight(game_), "") << "after the deal";
     std::vector<std::string> done;
-    auto trail = [&done] {
-      std::string text;
-      const std::size_t from = done.size() > 8 ? done.size() - 8 : 0;
-      for (std::size_t i = from; i < done.size(); ++i) text += "\n  " + std::to_string(i + 1) + ". " + done[i];
-      return text;
-    };
+    auto trail = [&done] { return lastSteps(done); };
     for (int i = 0; i < kSteps; ++i) {
       alerts_.clear();
       std::string what = step();
@@ -532,17 +554,7 @@ TEST_P(AllGamesTest, RandomPlayKeepsEveryCardOnOnePile) {
       }
     }
     // Everything undone: the deal again, card for card.
-    if (!game_->isWon && game_->undoList && game_->undoList->undoIndex() >= baseUndoIndex_) {
-      for (int guard = 0; guard < 2000 && game_->undoList->undoIndex() > baseUndoIndex_; ++guard) {
-        const int before = game_->undoList->undoIndex();
-        game_->undoButton ? game_->undoButton->trigger() : (void)typeCommand("z", "Undo");
-        ASSERT_LT(game_->undoList->undoIndex(), before) << "Undo does nothing" << trail();
-        problem = cardProblems(game_, deck);
-        ASSERT_EQ(problem, "") << "undoing everything, at undo position " << before << trail();
-        ASSERT_EQ(gametest::cardsOutOfSight(game_), "") << "undoing everything, at undo position " << before << trail();
-      }
-      EXPECT_EQ(tableDifference(baseTable_, tableOf(game_), deck), "") << "everything undone" << trail();
-    }
+    ASSERT_NO_FATAL_FAILURE(undoEverything(deck, done, true));
     closeGame();
   }
 }
@@ -621,14 +633,6 @@ class AllGamesInFlightTest : public AllGamesTest {
     // The table undoing everything gives back (a gesture may finish the deal
     // with a choice no undo takes back, and move in the same step).
     if (historyIsEmpty()) rememberUndoBase();
-  }
-
-  // The last steps done, numbered, one a line.
-  static std::string lastSteps(const std::vector<std::string>& done) {
-    std::string text;
-    for (std::size_t i = done.size() > 6 ? done.size() - 6 : 0; i < done.size(); ++i)
-      text += "\n  " + std::to_string(i + 1) + ". " + done[i];
-    return text;
   }
 
   // Qt coordinates of the view for a table point.
@@ -758,15 +762,7 @@ TEST_P(AllGamesInFlightTest, InputWhileCardsFlyKeepsEveryCardOnOnePile) {
       ASSERT_EQ(cardProblems(game_, deck_), "") << "after step " << done.size() << trail();
       if (historyIsEmpty()) rememberUndoBase();
     }
-    if (!game_->isWon && game_->undoList && game_->undoList->undoIndex() >= baseUndoIndex_) {
-      for (int guard = 0; guard < 2000 && game_->undoList->undoIndex() > baseUndoIndex_; ++guard) {
-        const int before = game_->undoList->undoIndex();
-        game_->undoButton ? game_->undoButton->trigger() : gametest::pressKey(game_, QStringLiteral("z"));
-        ASSERT_LT(game_->undoList->undoIndex(), before) << "Undo does nothing" << trail();
-        ASSERT_EQ(cardProblems(game_, deck_), "") << "undoing everything, at undo position " << before << trail();
-      }
-      EXPECT_EQ(tableDifference(baseTable_, tableOf(game_), deck_), "") << "everything undone" << trail();
-    }
+    ASSERT_NO_FATAL_FAILURE(undoEverything(deck_, done, false));
     closeGame();
   }
 }

@@ -44,8 +44,6 @@ EXIT_TIMEOUT = common.EXIT_TIMEOUT
 TABLE_TOP = common.TABLE_TOP
 SANITIZER_ERRORS = common.SANITIZER_ERRORS
 
-HERE = common.HERE
-
 
 # The X server, xdotool, one start of the program, waits and the settings
 # file come from the common module; the other end-to-end scripts reach them

@@ -308,13 +308,13 @@ class Program:
     def alive(self):
         return self.proc.poll() is None
 
-    def wait_exit(self, what):
+    def wait_exit(self, what, timeout=EXIT_TIMEOUT):
         try:
-            rc = self.proc.wait(EXIT_TIMEOUT)
+            rc = self.proc.wait(timeout)
         except subprocess.TimeoutExpired:
             self.proc.kill()
             self.proc.wait()
-            raise Failure("the program did not end within %d s after %s" % (EXIT_TIMEOUT, what))
+            raise Failure("the program did not end within %d s after %s" % (timeout, what))
         self.log.close()
         check(rc == 0, "the program ended with status %d after %s" % (rc, what))
         check(not SANITIZER_ERRORS.search(self.output()), "the sanitizers reported errors")

@@ -32,7 +32,6 @@ import random
 import re
 import shutil
 import signal
-import subprocess
 import sys
 import tempfile
 import time
@@ -137,16 +136,8 @@ class Session:
             self.program.proc.send_signal(signal.SIGTERM)
         else:
             self.x.keys("ctrl+q")
-        try:
-            rc = self.program.proc.wait(QUIT_BOUND)
-        except subprocess.TimeoutExpired:
-            self.program.kill()
-            raise Failure("still running %.0f s after %s (%s)" % (QUIT_BOUND, how, what))
-        took = time.monotonic() - started
-        self.times.append("%s after %s: %.2f s" % (how, what, took))
-        self.program.log.close()
-        check(rc == 0, "status %d after %s (%s)" % (rc, how, what))
-        check(not common.SANITIZER_ERRORS.search(self.program.output()), "the sanitizers reported errors")
+        self.program.wait_exit("%s (%s)" % (how, what), QUIT_BOUND)
+        self.times.append("%s after %s: %.2f s" % (how, what, time.monotonic() - started))
 
     def close(self):
         if self.program:
@@ -273,9 +264,8 @@ def spider_with_an_empty_column(session, layout):
     """Rewrites the saved Spider deal with its first column's cards put on
     the stock, face down: a table with an empty column."""
     numbers = session.read_saved().split()
-    at = 3
     # The stock's block: its tag, its count, three numbers per card.
-    stock_at = at
+    stock_at = 3
     stock_count = int(numbers[stock_at + 1])
     stock_end = stock_at + 2 + 3 * stock_count
     check(int(numbers[stock_end]) == layout.shape()["tableau"], "no tableau group after Spider's stock")

@@ -27,8 +27,7 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import e2e_common as common  # noqa: E402
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-SETUP_SCRIPT = os.path.join(HERE, "..", "..", "tools", "setup-deps.sh")
+SETUP_SCRIPT = os.path.join(common.HERE, "..", "..", "tools", "setup-deps.sh")
 # Set by the build for every test: the GStreamer folder main() made.
 FOLDER_VARIABLE = "CARDOLINO_TEST_GSTREAMER"
 GSTREAMER_PLUGIN = re.compile(r"/gstreamer-1\.0/[^/]+\.so$")

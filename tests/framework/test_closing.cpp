@@ -1,6 +1,5 @@
 // Closing and quitting: the saved game, LastGame, the host's news, the
 // restore on reopening, and closes that arrive while an operation runs.
-#include <QApplication>
 #include <QFile>
 #include <map>
 #include <string>

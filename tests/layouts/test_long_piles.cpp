@@ -5,18 +5,15 @@
 // shows every card whole, its fans at their own steps, squeezed nowhere.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QMainWindow>
-#include <QMessageBox>
 #include <string>
 #include <vector>
 
 #include "framework/GameRegistry.h"
+#include "framework/SavedGameFile.h"
 #include "games/AllGames.h"
 #include "settings/Preferences.h"
 #include "tests/support/GameTestSupport.h"
 #include "views/BackgroundView.h"
-#include "framework/SavedGameFile.h"
 #include "views/CardPileView.h"
 #include "views/DiscardPileView.h"
 #include "views/PyramidPileView.h"

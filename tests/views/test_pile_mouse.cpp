@@ -2,9 +2,7 @@
 // drop targets, the drop and return flights, on real widgets (offscreen).
 #include <QLabel>
 #include <QMessageBox>
-#include <QPointingDevice>
 #include <QTimer>
-#include <QWindow>
 
 #include "tests/support/DesktopInput.h"
 #include "tests/views/ViewTestSupport.h"
@@ -337,8 +335,7 @@ TEST_F(PileMouse, CallbacksGoOnlyToWhatTheDelegateImplements) {
 }
 
 TEST_F(PileMouse, InputDuringAFlightWaitsUntilItEnds) {
-  QWindow* window = table->windowHandle();
-  ASSERT_NE(window, nullptr);
+  ASSERT_NE(table->windowHandle(), nullptr);
   const QPointF onStock(620, 600 - 450 - 125 + 60);  // Qt point of the stock in the window
   bool sawFlight = false;
   press(src, onSeven());
@@ -348,12 +345,7 @@ TEST_F(PileMouse, InputDuringAFlightWaitsUntilItEnds) {
     // A press handed straight to a pile view during the flight is ignored...
     press(stock, at(stock, 40, 60));
     // ...and one that comes the desktop's way waits for the flight to end.
-    for (auto [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::LeftButton)},
-                                 std::pair{QEvent::MouseButtonRelease, Qt::MouseButtons()}}) {
-      QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
-          window, QPointingDevice::primaryPointingDevice(), onStock, window->mapToGlobal(onStock), buttons,
-          Qt::LeftButton, type, Qt::NoModifier, Qt::MouseEventNotSynthesized);
-    }
+    desktop::queueClick(table.get(), onStock);
   });
   release(src, overDst());
   EXPECT_TRUE(sawFlight);
