@@ -1,7 +1,6 @@
 #include "games/freecell/BeleagueredCastle.h"
 
 #include "games/shared/GameRules.h"
-#include "settings/Preferences.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 
