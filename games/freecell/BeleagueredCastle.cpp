@@ -15,7 +15,7 @@ GameWindowController* BeleagueredCastle::initFrom(GameHost* host) {
   gameName = QStringLiteral("Beleaguered Castle");
   winningScore = 52;
   COUNTS_FOR_CONFIRM = 5;
-  dealOneDeckOut();
+  numDecks = 1;
   return initWithWindowLayout(QStringLiteral("BeleagueredCastle"));
 }
 
