@@ -14,7 +14,7 @@ GameWindowController* BakersDozen::initFrom(GameHost* host) {
   gameName = QStringLiteral("Baker's Dozen");
   winningScore = 52;
   COUNTS_FOR_CONFIRM = 5;
-  dealOneDeckOut();
+  numDecks = 1;
   return initWithWindowLayout(QStringLiteral("BakersDozen"));
 }
 

@@ -1,7 +1,6 @@
 #include "games/freecell/BeleagueredCastle.h"
 
 #include "games/shared/GameRules.h"
-#include "settings/Preferences.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 
@@ -16,7 +15,7 @@ GameWindowController* BeleagueredCastle::initFrom(GameHost* host) {
   gameName = QStringLiteral("Beleaguered Castle");
   winningScore = 52;
   COUNTS_FOR_CONFIRM = 5;
-  dealOneDeckOut();
+  numDecks = 1;
   return initWithWindowLayout(QStringLiteral("BeleagueredCastle"));
 }
 

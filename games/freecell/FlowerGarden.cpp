@@ -18,7 +18,7 @@ GameWindowController* FlowerGarden::initFrom(GameHost* host) {
   gameName = QStringLiteral("Flower Garden");
   winningScore = 52;
   COUNTS_FOR_CONFIRM = 5;
-  dealOneDeckOut();
+  numDecks = 1;
   return initWithWindowLayout(QStringLiteral("FlowerGarden"));
 }
 

@@ -46,14 +46,11 @@ void FortyThieves::windowDidLoad() {
   ThievesGame::windowDidLoad();
 }
 
-void FortyThieves::dealOneDeckOut() {
-  numDecks = 1;
-  stockHidden_ = true;
-}
-
 void FortyThieves::allocateMemory() {
   ThievesGame::allocateMemory();
-  if (stockHidden_) hideDeckHolder(stockPile);
+  // The one-deck games deal the whole deck out: their stock only holds it
+  // while it is dealt and never shows a card.
+  if (numDecks == 1) hideDeckHolder(stockPile);
 }
 
 void FortyThieves::deal(bool newDeal, bool firstDeal) {

@@ -31,7 +31,8 @@ class FortyThieves : public ThievesGame {
 
   // ---- Window set-up and the deal ----
   void windowDidLoad() override;
-  // The hidden stock of the one-deck games.
+  // The family's set-up; the one-deck games (numDecks 1, set by their
+  // initFrom) hide the stock.
   void allocateMemory() override;
   // The common deal, then a peek refresh while the panel shows.
   void deal(bool newDeal, bool firstDeal) override;
@@ -58,17 +59,10 @@ class FortyThieves : public ThievesGame {
   bool undoSpecialEntry() override;
 
  protected:
-  // The family's one-deck games deal the whole deck out (their initFrom
-  // calls this): one deck, and a stock that only holds it while it is dealt
-  // and never shows a card.
-  void dealOneDeckOut();
   // The family's card for a double click; none in the peek view.
   CardPtr cardForDoubleClick(const CardPtr& card, CardPileView* in) override;
   bool isPeekView(const CardPileView* view) const { return view && view == peekView; }
   // The rule of the one-deck games: one rank lower whatever the suit; an
   // empty pile takes any card when emptyTakesAny, else none.
   void markDownAnySuit(CardPile* pile, CardPileView* dest, bool emptyTakesAny);
-
- private:
-  bool stockHidden_ = false;
 };

@@ -348,29 +348,10 @@ void Canfield::checkForEmptyTableauSpaces() {
   }
 }
 
-void Canfield::autoplay() {
-  if (!autoPlay) return;
-  BusyScope busy(this);
-  // A card goes once its rank is the base rank, or on every foundation it
-  // fits; once it has gone it is no longer its pile's top card, and the
-  // later offers are refused.
-  auto offer = [this](CardPileView* view, bool stopAtBase) {
-    if (!view) return;
-    CardPtr card = view->cardPile()->topCard();
-    if (!card || !card->faceUp()) return;
-    if (card->value() == baseValue) {
-      doubleClickedCard(card, view);
-      if (stopAtBase) return;
-    }
-    for (CardPileView* home : foundation) {
-      CardPtr top = home->cardPile()->topCard();
-      if (top && fitsOnFoundation(*card, *top)) doubleClickedCard(card, view);
-    }
-  };
-  offer(reservePile, false);
-  offer(discardPile, false);
-  for (CardPileView* view : tableau) offer(view, true);
-  setHintText();
+std::vector<CardPileView*> Canfield::autoplayPiles() const {
+  std::vector<CardPileView*> piles{reservePile, discardPile};
+  piles.insert(piles.end(), tableau.begin(), tableau.end());
+  return piles;
 }
 
 bool Canfield::autoplayAfterWinTest() { return !isFoundation(dragView); }

@@ -90,9 +90,9 @@ class Canfield : public GameWindowController {
   // With Superior off: each empty tableau pile, in order, takes the
   // reserve's top card (not counted as a move), then autoplay runs.
   void checkForEmptyTableauSpaces();
-  // Every reserve, waste and tableau top card that fits a foundation goes
-  // there (when Autoplay is on).
-  void autoplay() override;
+  // Autoplay offers the reserve's top card, the waste's, then each tableau
+  // pile's.
+  std::vector<CardPileView*> autoplayPiles() const override;
   // No autoplay after a move while the last drag started on a foundation.
   bool autoplayAfterWinTest() override;
   // Draw and recycle records.

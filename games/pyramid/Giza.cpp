@@ -4,7 +4,6 @@
 
 #include "cards/CardUndo.h"
 #include "games/pyramid/PyramidBlock.h"
-#include "settings/Preferences.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 #include "views/PyramidPileView.h"

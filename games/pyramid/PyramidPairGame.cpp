@@ -5,7 +5,6 @@
 #include "cards/CardUndo.h"
 #include "games/pyramid/PyramidBlock.h"
 #include "games/pyramid/DiscardPileGames.h"
-#include "settings/Preferences.h"
 #include "settings/SoundManager.h"
 #include "views/BackgroundView.h"
 #include "views/CardPileView.h"

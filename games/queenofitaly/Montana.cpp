@@ -1,7 +1,6 @@
 #include "games/queenofitaly/Montana.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "framework/SavedGameFile.h"
 #include "games/shared/GameRules.h"

@@ -90,10 +90,9 @@ void ThievesGame::clickedCard(const CardPtr& card, CardPileView* in) {
 }
 
 bool ThievesGame::draggedPile(CardPile* pile, CardPileView* from) {
-  if (isWon || !from) return false;
-  if (from->pileType() != CardPileTypeTableau && from != discardPile) return false;
-  CardPtr card = from->clickedCard();
-  if (!card || !card->faceUp() || card != from->cardPile()->topCard()) return false;
+  // The base lets only a face-up top card go, never while the game is won
+  // (no game of the family drags runs).
+  if (!from || (from->pileType() != CardPileTypeTableau && from != discardPile)) return false;
   return GameWindowController::draggedPile(pile, from);
 }
 
