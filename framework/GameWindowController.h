@@ -407,7 +407,8 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
   virtual int undoSelectedMove();
   // The selected entry (selected again first) undone as it stands: its
   // cards back onto the source, into their slots when the source is a
-  // pyramid; both views redrawn; the entry finished.
+  // pyramid, into their places when it is a bouquet; both views redrawn;
+  // the entry finished.
   void undoPlainEntry();
   // The game's own steps after an undo, before the hint and the score; the
   // base has none.

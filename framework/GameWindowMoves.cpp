@@ -77,10 +77,14 @@ void GameWindowController::undoPlainEntry() {
   undoList->prepareForUndo();
   UndoPileView* source = undoList->sourceView();
   UndoPileView* target = undoList->targetView();
-  // A card taken from a pyramid goes back into its slot.
+  // A card taken from a pyramid goes back into its slot, one taken from a
+  // bouquet into its place.
   const auto* view = dynamic_cast<const CardPileView*>(source);
-  if (view && view->pileType() == CardPileTypePyramid)
+  const int kind = view ? view->pileType() : CardPileTypePlain;
+  if (kind == CardPileTypePyramid)
     undoList->pyramidUndo();
+  else if (kind == CardPileTypeBouquet)
+    undoList->reserveUndo();
   else
     undoList->undo();
   if (source) source->display();

@@ -173,9 +173,6 @@ int FlowerGarden::undoSelectedMove() {
     for (const CardPtr& card : cards->cards())
       if (card->pos() < 0 || card->pos() > count) card->setPos(count);
   }
-  undoList->reserveUndo();
-  if (UndoPileView* view = undoList->sourceView()) view->display();
-  if (UndoPileView* view = undoList->targetView()) view->display();
-  undoList->finishUndo();
+  undoPlainEntry();
   return 1;
 }

@@ -71,10 +71,7 @@ Undone undoEntry(GameWindowController& game) {
   } else {
     return Undone::None;
   }
-  history->undo();
-  game.stockPile->display();
-  game.discardPile->display();
-  history->finishUndo();
+  game.undoPlainEntry();
   return kind;
 }
 
@@ -113,10 +110,7 @@ bool undoDealToPiles(GameWindowController& game) {
   for (std::size_t i = 0; i < game.tableau.size(); ++i) {
     UndoPileView* target = history->targetView();
     for (const CardPtr& card : history->undoPile()->cards()) card->setFaceUp(false);
-    history->undo();
-    stock->display();
-    if (target) target->display();
-    history->finishUndo();
+    game.undoPlainEntry();
     if (target == firstPile || !history->canUndo()) break;
     history->prepareForUndo();
     if (!dealtCard()) break;

@@ -135,14 +135,13 @@ bool IndianPatience::selectedIsRefill() const {
 }
 
 void IndianPatience::undoRefill() {
-  if (CardPile* cards = undoList->undoPile()) cards->flip();
-  undoList->undo();
-  const std::vector<CardPtr>& stock = stockPile->cardPile()->cards();
-  const std::size_t count = stock.size();
-  for (std::size_t k = 0; k < count && k < static_cast<std::size_t>(kRefillCards); ++k) stock[count - 1 - k]->setFaceUp(false);
-  if (UndoPileView* view = undoList->sourceView()) view->display();
-  if (UndoPileView* view = undoList->targetView()) view->display();
-  undoList->finishUndo();
+  // Back onto the stock face down, in their old order: the protected card
+  // on top.
+  if (CardPile* cards = undoList->undoPile()) {
+    cards->flip();
+    for (const CardPtr& card : cards->cards()) card->setFaceUp(false);
+  }
+  undoPlainEntry();
 }
 
 int IndianPatience::undoSelectedMove() {
