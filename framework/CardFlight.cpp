@@ -18,11 +18,11 @@ namespace {
 // The frame of a view in the table's coordinates; a null view is a zero frame.
 QRectF frameOf(const CardPileView* view) { return view ? view->frame() : QRectF(); }
 
-double flightDuration(bool autoPlay) {
+}  // namespace
+
+double GameWindowController::moveDuration(bool autoPlay) {
   return autoPlay ? Preferences::sharedPreferences()->getAutoplaySpeed() : CardPileView::duration();
 }
-
-}  // namespace
 
 QRectF GameWindowController::startRectForCard(const CardPtr& card, const CardPileView* from) const {
   QRectF frame = frameOf(from);
@@ -73,12 +73,21 @@ void GameWindowController::animateDealtCard(const CardPtr& card, CardPileView* f
 void GameWindowController::animateCard(const CardPtr& card, CardPileView* from, CardPileView* to, bool autoPlay) {
   if (!card) return;
   QRectF target = frameOf(to);
-  flyImage(card->image(), startRectForCard(card, from), QPointF(target.x(), target.y()), flightDuration(autoPlay));
+  flyImage(card->image(), startRectForCard(card, from), QPointF(target.x(), target.y()), moveDuration(autoPlay));
 }
 
 void GameWindowController::animatePyramidCard(const CardPtr& card, CardPileView* from, const QPointF& to) {
   if (!card) return;
-  flyImage(card->image(), startRectForCard(card, from), to, flightDuration(true));
+  flyImage(card->image(), startRectForCard(card, from), to, moveDuration(true));
+}
+
+void GameWindowController::flyOntoPile(const CardPtr& card, CardPileView* from, CardPileView* to, double duration) {
+  if (!card || !to || to->cardPile()->indexOfCard(card) < 0) return;
+  // Where the view draws the card now that it lies there.
+  to->layOutCards();
+  const QRectF frame = to->frame();
+  flyImage(card->image(), startRectForCard(card, from), QPointF(frame.x() + card->left(), frame.y() + card->top()),
+           duration);
 }
 
 void GameWindowController::animateCardPile(const CardPile& pile, CardPileView* from, CardPileView* to, bool autoPlay) {
@@ -108,5 +117,5 @@ void GameWindowController::animateCardPile(const CardPile& pile, CardPileView* f
   QRectF source = frameOf(from);
   QRectF start = run.translated(source.x(), source.y());
   QRectF target = frameOf(to);
-  flyImage(image, start, QPointF(target.x(), target.y()), flightDuration(autoPlay));
+  flyImage(image, start, QPointF(target.x(), target.y()), moveDuration(autoPlay));
 }

@@ -164,6 +164,13 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
   // A run of cards moving together, drawn fanned as in the source view, to
   // the target view's lower-left corner.
   virtual void animateCardPile(const CardPile& pile, CardPileView* from, CardPileView* to, bool autoPlay);
+  // A card that already lies on `to`: to the very place where `to` now
+  // draws it (its fan, squeezed or not, and the cards it shows), in
+  // `duration` seconds. A card `to` does not hold does not fly.
+  void flyOntoPile(const CardPtr& card, CardPileView* from, CardPileView* to, double duration);
+  // The duration of a moved card's flight: the autoplay speed with
+  // autoPlay, else CardPileView::duration().
+  static double moveDuration(bool autoPlay);
   // The frame every flight shares (games with flights of their own call it):
   // image shown at `start` (table coordinates), moved to `destination` (its
   // new lower-left corner) in `duration` seconds, then the wait.
@@ -223,8 +230,9 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
   // ======== Games ========
 
   Games* setStatsOnClose() override;
-  // The standard undo frame: a flip record takes its move along; special
-  // entries go to undoSpecialEntry.
+  // The undo frame of every game: the last entry selected, undone with
+  // those of the same move (undoSelectedMove), the moves it stood for taken
+  // back from the count, the undo sound, afterUndo, the hint and the score.
   void undoMove(QObject* sender) override;
   void redoMove(QObject* sender) override;
   void restartGame(QObject* sender) override;
@@ -387,9 +395,27 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
   // by the standard rule (foundationTest's), or nullptr. Games whose
   // foundations start from another rank answer by their own rule.
   virtual CardPileView* foundationFor(const CardPtr& card) const;
-  // The undo of a game's special entry, selected by prepareForUndo: answers
-  // true when it undid the entry itself (the base: none).
-  virtual bool undoSpecialEntry();
+
+  // ======== Undo and the move count ========
+
+  // Undoes the history's selected entry (after prepareForUndo) together
+  // with the entries of the same move, and answers how many counted moves
+  // that took back (0 for a step that was never counted). The base: an
+  // ordinary entry, or a flip record with the move that laid its card bare;
+  // one move. A game with entries of its own kinds undoes those and hands
+  // every other entry to its base class.
+  virtual int undoSelectedMove();
+  // The selected entry (selected again first) undone as it stands: its
+  // cards back onto the source, into their slots when the source is a
+  // pyramid, into their places when it is a bouquet; both views redrawn;
+  // the entry finished.
+  void undoPlainEntry();
+  // The game's own steps after an undo, before the hint and the score; the
+  // base has none.
+  virtual void afterUndo();
+  // Counts a move (delta 1) or takes one back (-1): moveCount changes by
+  // delta and stops at the ends of the range a saved game holds.
+  void countMove(int delta = 1);
 
   // ======== Operations in progress ========
 

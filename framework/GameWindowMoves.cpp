@@ -51,32 +51,50 @@ void GameWindowController::undoMove(QObject* sender) {
   (void)sender;
   if (!undoList || !undoList->canUndo()) return;
   BusyScope busy(this);
-  auto redraw = [this] {
-    if (UndoPileView* view = undoList->sourceView()) view->display();
-    if (UndoPileView* view = undoList->targetView()) view->display();
-  };
   undoList->prepareForUndo();
-  if (!undoSpecialEntry()) {
-    UndoPileView* source = undoList->sourceView();
-    if (source && source == undoList->targetView()) {
-      // A turned-up card: turned down again, together with the move that
-      // laid it bare.
-      undoList->undo();
-      if (CardPtr top = source->cardPile()->topCard()) top->setFaceUp(false);
-      source->display();
-      undoList->finishUndo();
-    }
-    undoList->undo();
-    redraw();
-    undoList->finishUndo();
-  }
-  moveCount = saturatedCount(moveCount, -1);
+  countMove(-undoSelectedMove());
   sounds()->playUndoSound();
+  afterUndo();
   setHintText();
   score(false);
 }
 
-bool GameWindowController::undoSpecialEntry() { return false; }
+int GameWindowController::undoSelectedMove() {
+  UndoPileView* source = undoList->sourceView();
+  if (source && source == undoList->targetView()) {
+    // A turned-up card: turned down again, together with the move that
+    // laid it bare.
+    undoList->undo();
+    if (CardPtr top = source->cardPile()->topCard()) top->setFaceUp(false);
+    source->display();
+    undoList->finishUndo();
+  }
+  undoPlainEntry();
+  return 1;
+}
+
+void GameWindowController::undoPlainEntry() {
+  undoList->prepareForUndo();
+  UndoPileView* source = undoList->sourceView();
+  UndoPileView* target = undoList->targetView();
+  // A card taken from a pyramid goes back into its slot, one taken from a
+  // bouquet into its place.
+  const auto* view = dynamic_cast<const CardPileView*>(source);
+  const int kind = view ? view->pileType() : CardPileTypePlain;
+  if (kind == CardPileTypePyramid)
+    undoList->pyramidUndo();
+  else if (kind == CardPileTypeBouquet)
+    undoList->reserveUndo();
+  else
+    undoList->undo();
+  if (source) source->display();
+  if (target) target->display();
+  undoList->finishUndo();
+}
+
+void GameWindowController::afterUndo() {}
+
+void GameWindowController::countMove(int delta) { moveCount = saturatedCount(moveCount, delta); }
 
 // ---------------------------------------------------------------------------
 // Moves
@@ -194,7 +212,7 @@ void GameWindowController::placeDroppedPile(CardPile* pile, CardPileView* target
   target->display();
   sounds()->playCardDownSound();
   undoList->addUndoPile(dragView, target, pile);
-  moveCount = saturatedCount(moveCount, 1);
+  countMove();
 }
 
 void GameWindowController::afterDrop(CardPile* pile, CardPileView* target) {
@@ -228,7 +246,7 @@ void GameWindowController::placeMovedCard(const CardPtr& card, CardPileView* fro
   animateCard(card, from, to, autoPlay);
   to->update();
   if (to->pileType() == CardPileTypeFoundation) sounds()->playAutoplaySound();
-  moveCount = saturatedCount(moveCount, 1);
+  countMove();
   undoList->addUndoCard(from, to, card);
 }
 

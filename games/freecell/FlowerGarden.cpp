@@ -159,15 +159,13 @@ CardPtr FlowerGarden::cardForDoubleClick(const CardPtr& card, CardPileView* in) 
 // ---------------------------------------------------------------------------
 // Undo
 
-void FlowerGarden::undoMove(QObject* sender) {
-  if (!undoList || !undoList->canUndo()) return;
-  BusyScope busy(this);
-  FortyThieves::undoMove(sender);
+void FlowerGarden::afterUndo() {
+  FortyThieves::afterUndo();
   resetPos();
 }
 
-bool FlowerGarden::undoSpecialEntry() {
-  if (!reservePileView || undoList->sourceView() != reservePileView) return FortyThieves::undoSpecialEntry();
+int FlowerGarden::undoSelectedMove() {
+  if (!reservePileView || undoList->sourceView() != reservePileView) return FortyThieves::undoSelectedMove();
   // A place the bouquet does not have (only a damaged saved game can give
   // one) puts the card on top rather than outside the pile.
   if (CardPile* cards = undoList->undoPile()) {
@@ -175,9 +173,6 @@ bool FlowerGarden::undoSpecialEntry() {
     for (const CardPtr& card : cards->cards())
       if (card->pos() < 0 || card->pos() > count) card->setPos(count);
   }
-  undoList->reserveUndo();
-  if (UndoPileView* view = undoList->sourceView()) view->display();
-  if (UndoPileView* view = undoList->targetView()) view->display();
-  undoList->finishUndo();
-  return true;
+  undoPlainEntry();
+  return 1;
 }

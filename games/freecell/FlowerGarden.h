@@ -60,9 +60,10 @@ class FlowerGarden : public FortyThieves {
   void respaceTableau() override {}
 
   // ---- Undo ----
-  void undoMove(QObject* sender) override;
   // A move out of the bouquet puts the card back at its place.
-  bool undoSpecialEntry() override;
+  int undoSelectedMove() override;
+  // The bouquet renumbered.
+  void afterUndo() override;
 
  protected:
   CardPtr cardForDoubleClick(const CardPtr& card, CardPileView* in) override;

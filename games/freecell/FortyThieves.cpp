@@ -59,15 +59,7 @@ void FortyThieves::deal(bool newDeal, bool firstDeal) {
   if (isPeekVisible()) peekRefresh();
 }
 
-void FortyThieves::dealCards(bool animate) {
-  for (int row = 0; row < kDealtRows; ++row) {
-    for (CardPileView* view : tableau) dealCardTo(view, true, animate);
-    if (animate) {
-      sounds()->playDealSound();
-      if (stockPile) stockPile->display();
-    }
-  }
-}
+void FortyThieves::dealCards(bool animate) { dealRows(kDealtRows, 0, animate); }
 
 // ---------------------------------------------------------------------------
 // The peek panel
@@ -123,11 +115,6 @@ void FortyThieves::markDownAnySuit(CardPile* pile, CardPileView* dest, bool empt
 // ---------------------------------------------------------------------------
 // Undo
 
-void FortyThieves::undoMove(QObject* sender) {
-  if (!undoList || !undoList->canUndo()) return;
-  BusyScope busy(this);
-  ThievesGame::undoMove(sender);
+void FortyThieves::afterUndo() {
   if (isPeekVisible()) peekRefresh();
 }
-
-bool FortyThieves::undoSpecialEntry() { return stockwaste::undoEntry(*this) != stockwaste::Undone::None; }

@@ -53,10 +53,8 @@ class FortyThieves : public ThievesGame {
   void tableauTest(CardPile* pile, CardPileView* dest) override;
 
   // ---- Undo ----
-  // The base's frame, then a peek refresh while the panel shows.
-  void undoMove(QObject* sender) override;
-  // A stock click comes back face down onto the stock.
-  bool undoSpecialEntry() override;
+  // A peek refresh while the panel shows.
+  void afterUndo() override;
 
  protected:
   // The family's card for a double click; none in the peek view.

@@ -1,10 +1,9 @@
 #include "games/klondike/AustralianPatience.h"
 
 #include "cards/Card.h"
-#include "cards/CardUndo.h"
+#include "games/shared/StockWaste.h"
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"
-#include "framework/SavedGameFile.h"
 #include "views/CardPileView.h"
 
 GameWindowController* AustralianPatience::initFrom(GameHost* host) {
@@ -72,21 +71,8 @@ void AustralianPatience::clickedCard(const CardPtr& card, CardPileView* in) {
   if (!clickAllowed()) return;
   if (!in || in->pileType() != CardPileTypeStock || !stockPile || !discardPile) return;
   BusyScope busy(this);
-  CardPtr drawn = stockPile->cardPile()->dealTopCard();
-  if (!drawn) return;
-  moveCount = saturatedCount(moveCount, 1);
-  drawn->setFaceUp(true);
-  discardPile->cardPile()->addCard(drawn);
-  if (Preferences::sharedPreferences()->getDoAnimation()) {
-    animateDealtCard(drawn, stockPile, discardPile);
-    discardPile->display();
-  }
-  CardPile entry;
-  entry.addCard(drawn);
-  undoList->addUndoPile(stockPile, discardPile, entry);
-  stockPile->display();
-  discardPile->display();
-  SoundManager::sharedManager()->playStockSound();
+  if (stockwaste::turnCards(*this, 1) == 0) return;
+  countMove();
   setHintText();
   autoplay();
 }
@@ -116,27 +102,4 @@ void AustralianPatience::tableauTest(CardPile* pile, CardPileView* dest) {
   const bool legal = top ? (bottom->suit() == top->suit() && bottom->value() == top->value() - 1)
                          : bottom->value() == CardValueKing;
   if (legal) dragView->setTargetView(dest);
-}
-
-// ---------------------------------------------------------------------------
-// Redo
-
-void AustralianPatience::redoMove(QObject* sender) {
-  (void)sender;
-  if (!undoList || !undoList->canRedo()) return;
-  BusyScope busy(this);
-  undoList->prepareForRedo();
-  UndoPileView* source = undoList->sourceView();
-  UndoPileView* target = undoList->targetView();
-  if (source && source == stockPile) {
-    if (CardPile* cards = undoList->undoPile()) cards->flip();
-  }
-  undoList->redo();
-  if (source) source->display();
-  if (target) target->display();
-  undoList->finishRedo();
-  moveCount = saturatedCount(moveCount, 1);
-  SoundManager::sharedManager()->playRedoSound();
-  setHintText();
-  score(false);
 }

@@ -50,9 +50,6 @@ class AustralianPatience : public Klondike {
   bool draggedPile(CardPile* pile, CardPileView* from) override;
   // One rank lower in the same suit; a King on an empty pile.
   void tableauTest(CardPile* pile, CardPileView* dest) override;
-  // The mirror of undo (a stock click goes back onto the waste face up).
-  // The history never offers redo, so this runs only when it does.
-  void redoMove(QObject* sender) override;
 
   // ---- Statistics, help ----
   // No variant: everything is recorded and shown in "Australian Patience".

@@ -261,7 +261,7 @@ void Canfield::clickedCard(const CardPtr& card, CardPileView* in) {
 
   // A new pass: the waste turned over becomes the stock.
   if (stockPile->cardPile()->cardCount() == 0) stockwaste::recycle(*this);
-  if (stockwaste::turnCards(*this, numDraw) > 0) moveCount = saturatedCount(moveCount, 1);
+  if (stockwaste::turnCards(*this, numDraw) > 0) countMove();
   setHintText();
   autoplay();
 }
@@ -356,4 +356,7 @@ std::vector<CardPileView*> Canfield::autoplayPiles() const {
 
 bool Canfield::autoplayAfterWinTest() { return !isFoundation(dragView); }
 
-bool Canfield::undoSpecialEntry() { return stockwaste::undoEntry(*this) != stockwaste::Undone::None; }
+int Canfield::undoSelectedMove() {
+  if (stockwaste::undoEntry(*this) != stockwaste::Undone::None) return 1;
+  return GameWindowController::undoSelectedMove();
+}

@@ -95,8 +95,8 @@ class Canfield : public GameWindowController {
   std::vector<CardPileView*> autoplayPiles() const override;
   // No autoplay after a move while the last drag started on a foundation.
   bool autoplayAfterWinTest() override;
-  // Draw and recycle records.
-  bool undoSpecialEntry() override;
+  // Draw and recycle records; any other as the base's.
+  int undoSelectedMove() override;
 
   // The foundation a card would go to on a double click, or nullptr.
   CardPileView* foundationFor(const CardPtr& card) const override;

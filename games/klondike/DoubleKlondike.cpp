@@ -1,11 +1,7 @@
 #include "games/klondike/DoubleKlondike.h"
 
-#include <algorithm>
-
 #include "cards/Card.h"
-#include "cards/CardUndo.h"
 #include "framework/SavedGameFile.h"
-#include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 
 GameWindowController* DoubleKlondike::initFrom(GameHost* host) {
@@ -64,58 +60,11 @@ void DoubleKlondike::setHintText() {
 }
 
 // ---------------------------------------------------------------------------
-// Undo and redo
+// Undo
 
 void DoubleKlondike::recycleUndone() {
   passCount = saturatedCount(passCount, -1);
   setHintText();
-}
-
-void DoubleKlondike::redoMove(QObject* sender) {
-  (void)sender;
-  if (!undoList || !undoList->canRedo()) return;
-  BusyScope busy(this);
-  undoList->prepareForRedo();
-  UndoPileView* source = undoList->sourceView();
-  UndoPileView* target = undoList->targetView();
-  CardPile* cards = undoList->undoPile();
-  auto redraw = [&source, &target] {
-    if (source) source->display();
-    if (target) target->display();
-  };
-  if (source && source == stockPile && target == discardPile) {
-    // A draw: turned over again, so the cards go onto the waste face up in
-    // the order they were drawn.
-    if (cards) cards->flip();
-    undoList->redo();
-    redraw();
-    undoList->finishRedo();
-  } else if (source && source == discardPile && target == stockPile) {
-    if (cards) {
-      for (const CardPtr& card : cards->cards()) card->setFaceUp(false);
-    }
-    undoList->redo();
-    passCount = saturatedCount(passCount, 1);
-    redraw();
-    undoList->finishRedo();
-  } else {
-    undoList->redo();
-    redraw();
-    undoList->finishRedo();
-    // The card the move laid bare was turned up by the same move.
-    undoList->prepareForRedo();
-    UndoPileView* flipped = undoList->sourceView();
-    if (flipped && flipped == undoList->targetView()) {
-      undoList->redo();
-      if (CardPtr top = flipped->cardPile()->topCard()) top->setFaceUp(true);
-      flipped->display();
-      undoList->finishRedo();
-    }
-  }
-  moveCount = saturatedCount(moveCount, 1);
-  SoundManager::sharedManager()->playRedoSound();
-  setHintText();
-  score(false);
 }
 
 // ---------------------------------------------------------------------------

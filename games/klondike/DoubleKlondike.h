@@ -49,11 +49,6 @@ class DoubleKlondike : public Klondike {
   // ---- Statistics, help ----
   QString variantSection() const override;
 
-  // ---- Undo and redo ----
-  // The mirror of undo over the history's redo operations. The history
-  // never offers redo, so this runs only when it does.
-  void redoMove(QObject* sender) override;
-
   // ---- Saved game ----
   void customSaveGame(SaveWriter& file, int tag) override;
   // Reads both lines back (a negative pass count reads as 0); a missing or

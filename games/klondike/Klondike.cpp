@@ -163,7 +163,7 @@ bool Klondike::recycleWaste() {
 void Klondike::drawFromStock() {
   // A hand-edited draw count larger than the stock draws what the stock
   // holds and stops.
-  if (stockwaste::turnCards(*this, numDraw) > 0) moveCount = saturatedCount(moveCount, 1);
+  if (stockwaste::turnCards(*this, numDraw) > 0) countMove();
 }
 
 // ---------------------------------------------------------------------------
@@ -217,8 +217,9 @@ bool Klondike::autoplayAfterWinTest() {
 // ---------------------------------------------------------------------------
 // Undo
 
-bool Klondike::undoSpecialEntry() {
+int Klondike::undoSelectedMove() {
   const stockwaste::Undone undone = stockwaste::undoEntry(*this);
+  if (undone == stockwaste::Undone::None) return GameWindowController::undoSelectedMove();
   if (undone == stockwaste::Undone::Recycle) recycleUndone();
-  return undone != stockwaste::Undone::None;
+  return 1;
 }

@@ -100,8 +100,9 @@ class Klondike : public GameWindowController {
   // foundation.
   bool autoplayAfterWinTest() override;
   // A draw entry goes back onto the stock face down, first drawn on top; a
-  // recycle entry goes back onto the waste face up.
-  bool undoSpecialEntry() override;
+  // recycle entry goes back onto the waste face up; any other entry as the
+  // base's.
+  int undoSelectedMove() override;
 
  protected:
   // Runs right after a recycle entry has been undone, before the two views

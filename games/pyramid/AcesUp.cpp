@@ -5,7 +5,6 @@
 #include "cards/CardUndo.h"
 #include "games/pyramid/DiscardPileGames.h"
 #include "games/shared/StockWaste.h"
-#include "settings/Preferences.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 
@@ -81,20 +80,8 @@ void AcesUp::clickedCard(const CardPtr& card, CardPileView* in) {
   if (!clickAllowed() || !in) return;
   BusyScope busy(this);
   if (in->pileType() == CardPileTypeStock) {
-    if (!stockPile || stockPile->cardPile()->cardCount() == 0) return;
-    bool first = true;
-    for (CardPileView* view : tableau) {
-      CardPtr dealt = stockPile->cardPile()->dealTopCard();
-      if (!dealt) continue;
-      if (first) moveCount += 1;
-      first = false;
-      dealt->flip();
-      stockPile->display();
-      view->cardPile()->addCard(dealt);
-      if (prefs()->getDoAnimation()) animateDealtCard(dealt, stockPile, view);
-      view->display();
-      undoList->addUndoCard(stockPile, view, dealt);
-    }
+    if (stockwaste::dealToPiles(*this, numT) == 0) return;
+    countMove();
     sounds()->playStockSound();
     setHintText();
     checkForWin();
@@ -111,7 +98,7 @@ void AcesUp::clickedCard(const CardPtr& card, CardPileView* in) {
   animateCard(pressed, in, discardPile, false);
   undoList->addUndoCard(in, discardPile, pressed);
   discardPile->update();
-  moveCount += 1;
+  countMove();
   checkForWin();
 }
 
@@ -140,4 +127,6 @@ int AcesUp::scoreCount() { return discardpilegames::discardCount(*this); }
 
 std::vector<CardPileView*> AcesUp::winAnimationPiles() { return discardpilegames::discardPileAlone(*this); }
 
-bool AcesUp::undoSpecialEntry() { return stockwaste::undoDealToPiles(*this); }
+int AcesUp::undoSelectedMove() {
+  return stockwaste::undoDealToPiles(*this) ? 1 : GameWindowController::undoSelectedMove();
+}

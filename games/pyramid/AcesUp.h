@@ -48,5 +48,5 @@ class AcesUp : public GameWindowController {
   int scoreCount() override;
   std::vector<CardPileView*> winAnimationPiles() override;
   // A stock click's four cards go back together.
-  bool undoSpecialEntry() override;
+  int undoSelectedMove() override;
 };

@@ -2,7 +2,6 @@
 
 #include <QKeyEvent>
 
-#include "cards/CardUndo.h"
 #include "games/pyramid/PyramidBlock.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
@@ -54,16 +53,6 @@ void Giza::emptyAllPiles() {
 }
 
 void Giza::keyDown(QKeyEvent* event) { GameWindowController::keyDown(event, this); }
-
-void Giza::undoMove(QObject* sender) {
-  (void)sender;
-  if (!undoList || !undoList->canUndo()) return;
-  BusyScope busy(this);
-  undoKingOrPair();
-  moveCount -= 1;
-  sounds()->playUndoSound();
-  score(false);
-}
 
 std::vector<CardPileView*> Giza::smartDragPiles() {
   std::vector<CardPileView*> piles;

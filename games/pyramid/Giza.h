@@ -26,7 +26,6 @@ class Giza : public PyramidPairGame {
   // No key of its own: the space bar does nothing.
   using GameWindowController::keyDown;
   void keyDown(QKeyEvent* event) override;
-  void undoMove(QObject* sender) override;
 
   void customSaveGame(SaveWriter& file, int tag) override;
   bool customRestoreGame(SaveReader& file) override;

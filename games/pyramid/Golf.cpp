@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 
-#include "cards/CardUndo.h"
 #include "games/pyramid/DiscardPileGames.h"
 #include "games/shared/GameRules.h"
 #include "settings/IniStore.h"
@@ -85,7 +84,5 @@ bool Golf::liftable(const CardPtr& card, CardPileView* from) const {
 }
 
 void Golf::takeCard(const CardPtr& card, CardPileView* from) { from->cardPile()->removeCard(card); }
-
-void Golf::undoTableEntry() { undoList->undo(); }
 
 double Golf::flightDuration() const { return CardPileView::duration(); }

@@ -43,6 +43,5 @@ class Golf : public GolfGame {
   bool fitsOnWaste(const Card& card, const Card& top) const override;
   bool liftable(const CardPtr& card, CardPileView* from) const override;
   void takeCard(const CardPtr& card, CardPileView* from) override;
-  void undoTableEntry() override;
   double flightDuration() const override;
 };

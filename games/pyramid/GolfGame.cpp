@@ -5,7 +5,6 @@
 #include "cards/CardUndo.h"
 #include "games/pyramid/DiscardPileGames.h"
 #include "games/shared/StockWaste.h"
-#include "settings/Preferences.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 
@@ -42,20 +41,8 @@ void GolfGame::openingMove() {
 void GolfGame::setHintText() { stockwaste::showCount(*this, stockField); }
 
 void GolfGame::flipTopCard(bool quiet) {
-  if (!stockPile || !discardPile) return;
   BusyScope busy(this);
-  CardPtr card = stockPile->cardPile()->dealTopCard();
-  if (!card) return;
-  moveCount += 1;
-  card->flip();
-  if (!quiet) {
-    stockPile->display();
-    if (prefs()->getDoAnimation()) animateDealtCard(card, stockPile, discardPile);
-  }
-  discardPile->cardPile()->addCard(card);
-  if (!quiet) discardPile->display();
-  undoList->addUndoCard(stockPile, discardPile, card);
-  if (!quiet) sounds()->playStockSound();
+  if (stockwaste::turnCards(*this, 1, quiet) > 0) countMove();
 }
 
 // ---------------------------------------------------------------------------
@@ -92,7 +79,7 @@ void GolfGame::playCard(CardPileView* in) {
   in->update();
   animateCard(card, in, discardPile);
   discardPile->update();
-  moveCount += 1;
+  countMove();
   checkForWin();
 }
 
@@ -140,22 +127,7 @@ int GolfGame::scoreCount() { return discardpilegames::discardCount(*this); }
 
 std::vector<CardPileView*> GolfGame::winAnimationPiles() { return discardpilegames::discardPileAlone(*this); }
 
-void GolfGame::undoMove(QObject* sender) {
-  (void)sender;
-  if (!undoList || !undoList->canUndo()) return;
-  BusyScope busy(this);
-  undoList->prepareForUndo();
-  if (undoList->sourceView() == stockPile) {
-    undoList->undo();
-    if (CardPtr top = stockPile->cardPile()->topCard()) top->setFaceUp(false);
-  } else {
-    undoTableEntry();
-  }
-  if (UndoPileView* view = undoList->sourceView()) view->display();
-  if (UndoPileView* view = undoList->targetView()) view->display();
-  undoList->finishUndo();
-  moveCount -= 1;
-  sounds()->playUndoSound();
-  setHintText();
-  score(false);
+int GolfGame::undoSelectedMove() {
+  if (stockwaste::undoEntry(*this) != stockwaste::Undone::None) return 1;
+  return GameWindowController::undoSelectedMove();
 }

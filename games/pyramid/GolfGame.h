@@ -26,9 +26,9 @@ class GolfGame : public GameWindowController {
   // The stock's count in its tool tip and in stockField.
   void setHintText() override;
 
-  // Turns the stock's top card face up onto the waste as one counted,
-  // undoable move; an empty stock does nothing. quiet: no redraw, flight or
-  // sound.
+  // Turns the stock's top card face up onto the waste (stockwaste::
+  // turnCards) as one counted, undoable move; an empty stock does nothing.
+  // quiet: no redraw, flight or sound.
   void flipTopCard(bool quiet);
 
   // ---- Moves ----
@@ -53,7 +53,9 @@ class GolfGame : public GameWindowController {
   int scoreCount() override;
   std::vector<CardPileView*> winAnimationPiles() override;
   bool winAnimationAtBottom() const override { return true; }
-  void undoMove(QObject* sender) override;
+  // A stock turn goes back face down onto the stock; a card of the table
+  // back onto its pile, or into its slot of a pyramid.
+  int undoSelectedMove() override;
 
  protected:
   // The game's rank rule: card may go on the waste's top card.
@@ -66,8 +68,6 @@ class GolfGame : public GameWindowController {
   virtual bool liftable(const CardPtr& card, CardPileView* from) const = 0;
   // Takes the played card off its pile.
   virtual void takeCard(const CardPtr& card, CardPileView* from) = 0;
-  // Takes back a table card's history entry (selected).
-  virtual void undoTableEntry() = 0;
   // A stock click that turned a card (Golf locks its option).
   virtual void stockWasClicked() {}
   virtual double flightDuration() const = 0;

@@ -133,7 +133,7 @@ void Pyramid::flipTopCard(bool quiet) {
       }
       undoList->addUndoCard(playPile, wastePile, play);
     }
-    moveCount += 1;
+    countMove();
     card->flip();
     if (!quiet) {
       stockPile->display();
@@ -161,7 +161,7 @@ void Pyramid::flipTopCard(bool quiet) {
   waste->empty();
   stockPile->cardPile()->flip();
   CardPtr next = stockPile->cardPile()->dealTopCard();
-  moveCount += 1;
+  countMove();
   next->flip();
   stockPile->display();
   playPile->cardPile()->addCard(next);
@@ -191,60 +191,39 @@ void Pyramid::checkForWin() {
 // ---------------------------------------------------------------------------
 // Undo
 
-void Pyramid::undoMove(QObject* sender) {
-  (void)sender;
-  if (!undoList || !undoList->canUndo()) return;
-  BusyScope busy(this);
-  auto finish = [this] {
-    if (UndoPileView* view = undoList->sourceView()) view->display();
-    if (UndoPileView* view = undoList->targetView()) view->display();
-    undoList->finishUndo();
-  };
-  // The play card that went to the waste in the same draw or recycle.
-  auto undoPlayToWaste = [this, &finish] {
-    if (!undoList->canUndo()) return;
-    undoList->prepareForUndo();
-    if (undoList->sourceView() == playPile && undoList->targetView() == wastePile) {
-      undoList->undo();
-      finish();
-    }
-  };
-  bool recycleDraw = false;
+bool Pyramid::selectedIs(const CardPileView* source, const CardPileView* target) {
+  if (!undoList->canUndo()) return false;
   undoList->prepareForUndo();
-  UndoPileView* source = undoList->sourceView();
-  UndoPileView* target = undoList->targetView();
-  if (source == wastePile && target == stockPile) {
-    // The second half of a recycle: the waste back as it was.
-    if (CardPile* cards = undoList->undoPile()) {
-      for (const CardPtr& card : cards->cards()) card->setFaceUp(true);
-    }
-    undoList->undo();
-    finish();
+  return undoList->sourceView() == source && undoList->targetView() == target;
+}
+
+int Pyramid::undoSelectedMove() {
+  auto faceAll = [this](bool up) {
+    if (CardPile* cards = undoList->undoPile())
+      for (const CardPtr& card : cards->cards()) card->setFaceUp(up);
+  };
+  if (selectedIs(wastePile, stockPile)) {
+    // The second half of a recycle: the waste back as it was, then the play
+    // card that went onto it.
+    faceAll(true);
+    undoPlainEntry();
     passCount = std::max(1, passCount - 1);
-    undoPlayToWaste();
-  } else if (source == stockPile && target == playPile) {
-    undoList->undo();
-    if (CardPtr top = stockPile->cardPile()->topCard()) top->setFaceUp(false);
-    finish();
-    if (undoList->canUndo()) {
-      undoList->prepareForUndo();
-      if (undoList->sourceView() == wastePile && undoList->targetView() == stockPile) {
-        // The card a recycle drew: the recycle's one move is taken back by
-        // the step that rebuilds the waste, so that undoing everything
-        // leaves no moves.
-        recycleDraw = true;
-      } else if (undoList->sourceView() == playPile && undoList->targetView() == wastePile) {
-        undoList->undo();
-        finish();
-      }
-    }
-  } else {
-    undoKingOrPair();
+    if (selectedIs(playPile, wastePile)) undoPlainEntry();
+    return 1;
   }
-  if (!recycleDraw) moveCount -= 1;
-  sounds()->playUndoSound();
-  setHintText();
-  score(false);
+  if (selectedIs(stockPile, playPile)) {
+    // A draw: the card back face down onto the stock, and the play card it
+    // replaced back from the waste.
+    faceAll(false);
+    undoPlainEntry();
+    // The card a recycle drew: the recycle's one move is taken back by the
+    // step that rebuilds the waste, so that undoing everything leaves no
+    // moves.
+    if (selectedIs(wastePile, stockPile)) return 0;
+    if (selectedIs(playPile, wastePile)) undoPlainEntry();
+    return 1;
+  }
+  return PyramidPairGame::undoSelectedMove();
 }
 
 // ---------------------------------------------------------------------------

@@ -57,7 +57,7 @@ class Pyramid : public PyramidPairGame {
   void checkForWin() override;
   // One step: a draw, a King, a pair, or half a recycle (the step that
   // rebuilds the waste counts the recycle's move back).
-  void undoMove(QObject* sender) override;
+  int undoSelectedMove() override;
 
   // ---- Saved game ----
   void customSaveGame(SaveWriter& file, int tag) override;
@@ -65,6 +65,9 @@ class Pyramid : public PyramidPairGame {
   CardPileView* viewWithTag(int tag) override;
 
  protected:
+  // The history's next entry to undo (selected by this) went from source to
+  // target.
+  bool selectedIs(const CardPileView* source, const CardPileView* target);
   // A press on the stock: a turn or a recycle.
   void pressAt(CardPileView* in) override;
   std::vector<CardPileView*> smartDragPiles() override;

@@ -1,6 +1,5 @@
 #include "games/pyramid/PyramidGolf.h"
 
-#include "cards/CardUndo.h"
 #include "games/pyramid/PyramidBlock.h"
 #include "settings/Preferences.h"
 #include "views/CardPileView.h"
@@ -45,13 +44,6 @@ void PyramidGolf::takeCard(const CardPtr& card, CardPileView* from) {
   (void)from;
   const int slot = pyramid::slotOf(pyramidPile, card);
   if (slot >= 0) pyramidPile->cardPile()->setToNil(slot);
-}
-
-void PyramidGolf::undoTableEntry() {
-  if (undoList->sourceView() == static_cast<UndoPileView*>(pyramidPile))
-    undoList->pyramidUndo();
-  else
-    undoList->undo();
 }
 
 double PyramidGolf::flightDuration() const { return Preferences::sharedPreferences()->getAutoplaySpeed(); }

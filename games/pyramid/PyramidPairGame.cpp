@@ -62,7 +62,7 @@ void PyramidPairGame::clickedCard(const CardPtr& card, CardPileView* in) {
   animateCard(pressed, in, discardPile, false);
   discardPile->update();
   sounds()->asyncPlayAutoplaySound();
-  moveCount += 1;
+  countMove();
   checkForWin();
 }
 
@@ -170,7 +170,7 @@ void PyramidPairGame::acceptPile(CardPile* pile, CardPileView* in) {
   target->display();
   discardPile->display();
   sounds()->asyncPlayAutoplaySound();
-  moveCount += 1;
+  countMove();
   setHintText();
   checkForWin();
 }
@@ -182,27 +182,14 @@ int PyramidPairGame::scoreCount() { return discardpilegames::discardCount(*this)
 
 std::vector<CardPileView*> PyramidPairGame::winAnimationPiles() { return discardpilegames::discardPileAlone(*this); }
 
-void PyramidPairGame::undoSelectedEntry() {
-  UndoPileView* source = undoList->sourceView();
-  UndoPileView* target = undoList->targetView();
-  if (source && source == static_cast<UndoPileView*>(pyramidPile))
-    undoList->pyramidUndo();
-  else
-    undoList->undo();
-  if (source) source->display();
-  if (target) target->display();
-  undoList->finishUndo();
-}
-
-void PyramidPairGame::undoKingOrPair() {
-  undoList->prepareForUndo();
+int PyramidPairGame::undoSelectedMove() {
+  // A King alone; a pair, the partner first, then the dragged card.
   CardPile* cards = undoList->undoPile();
   CardPtr top = cards ? cards->topCard() : nullptr;
   const bool king = top && top->value() == CardValueKing && undoList->sourceView() != stockPile;
-  undoSelectedEntry();
-  if (king || !undoList->canUndo()) return;
-  undoList->prepareForUndo();
-  undoSelectedEntry();
+  undoPlainEntry();
+  if (!king && undoList->canUndo()) undoPlainEntry();
+  return 1;
 }
 
 CardPileView* PyramidPairGame::viewWithTag(int tag) {

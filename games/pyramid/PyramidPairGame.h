@@ -56,6 +56,9 @@ class PyramidPairGame : public GameWindowController {
   // The cards on the discard pile.
   int scoreCount() override;
   std::vector<CardPileView*> winAnimationPiles() override;
+  // One King or one pair: the selected entry alone when its card is a
+  // King, else it and the one before it.
+  int undoSelectedMove() override;
   CardPileView* viewWithTag(int tag) override;
 
  protected:
@@ -64,12 +67,6 @@ class PyramidPairGame : public GameWindowController {
   virtual void pressAt(CardPileView* in);
   // The smart drag's candidate piles after the pyramid, in order.
   virtual std::vector<CardPileView*> smartDragPiles() = 0;
-  // Takes back one King or one pair: the selected history entry alone when
-  // its card is a King, else it and the one before it.
-  void undoKingOrPair();
-  // Undoes the selected entry: back into its slot for the pyramid, on top of
-  // its pile otherwise; both views redrawn and the entry finished.
-  void undoSelectedEntry();
 
  private:
   // Cards that left their pile for a drag whose drop is refused at the last

@@ -130,7 +130,7 @@ void LaBelleLucie::optionClickedCard(const CardPtr& card, CardPileView* in) {
   in->display();
   sounds()->playCardDownSound();
   haveDrawn = true;
-  moveCount += 1;
+  countMove();
   checkForWin();
 }
 
@@ -151,22 +151,14 @@ void LaBelleLucie::animateCard(const CardPtr& card, CardPileView* from, CardPile
   flyOntoSidewaysFan(*this, card, from, to, autoPlay);
 }
 
-void LaBelleLucie::undoMove(QObject* sender) {
-  (void)sender;
-  if (!undoList || !undoList->canUndo()) return;
-  BusyScope busy(this);
-  // The draw's record holds the whole fan in its former order: putting its
-  // cards back bottom first rebuilds that order.
-  undoList->undo();
+int LaBelleLucie::undoSelectedMove() {
   UndoPileView* source = undoList->sourceView();
-  UndoPileView* target = undoList->targetView();
-  if (source && source == target) haveDrawn = false;
-  if (source) source->display();
-  if (target) target->display();
-  undoList->finishUndo();
-  moveCount -= 1;
-  sounds()->playUndoSound();
-  score(false);
+  if (!source || source != undoList->targetView()) return GameWindowController::undoSelectedMove();
+  // The draw: its record holds the whole fan in its former order, and
+  // putting its cards back bottom first rebuilds that order.
+  undoPlainEntry();
+  haveDrawn = false;
+  return 1;
 }
 
 void LaBelleLucie::shuffleRemaining(QObject* sender) {

@@ -58,7 +58,8 @@ class LaBelleLucie : public GameWindowController {
   std::vector<CardPileView*> autoplayPiles() const override;
   // Ends where the new top card of a fan lies.
   void animateCard(const CardPtr& card, CardPileView* from, CardPileView* to, bool autoPlay) override;
-  void undoMove(QObject* sender) override;
+  // The draw's record (the fan before the draw) gives the draw back.
+  int undoSelectedMove() override;
   void shuffleRemaining(QObject* sender) override;
 
   // ---- Saved game ----

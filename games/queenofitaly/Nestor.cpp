@@ -197,24 +197,15 @@ void Nestor::acceptPile(CardPile* pile, CardPileView* in) {
   sounds()->asyncPlayAutoplaySound();
   undoList->addUndoPile(dragView, discardPile, pile);
   undoList->addUndoCard(target, discardPile, partner);
-  moveCount += 1;
+  countMove();
   checkForWin();
 }
 
-void Nestor::undoMove(QObject* sender) {
-  (void)sender;
-  if (!undoList || !undoList->canUndo()) return;
-  BusyScope busy(this);
+int Nestor::undoSelectedMove() {
   // The partner first, then the dragged card.
-  for (int i = 0; i < 2 && undoList->canUndo(); ++i) {
-    undoList->undo();
-    if (UndoPileView* view = undoList->sourceView()) view->display();
-    if (UndoPileView* view = undoList->targetView()) view->display();
-    undoList->finishUndo();
-  }
-  moveCount -= 1;
-  sounds()->playUndoSound();
-  score(false);
+  undoPlainEntry();
+  if (undoList->canUndo()) undoPlainEntry();
+  return 1;
 }
 
 // ---------------------------------------------------------------------------

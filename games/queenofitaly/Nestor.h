@@ -51,7 +51,7 @@ class Nestor : public GameWindowController {
   void tableauTest(CardPile* pile, CardPileView* dest) override;
   void acceptPile(CardPile* pile, CardPileView* in) override;
   // One Undo takes back a whole pair (its two entries).
-  void undoMove(QObject* sender) override;
+  int undoSelectedMove() override;
 
   // ---- Saved game ----
   void customSaveGame(SaveWriter& file, int tag) override;

@@ -198,7 +198,7 @@ void QueenofItaly::clickStock() {
     if (waste->cardCount() > 0) stockwaste::recycle(*this);
     haveRecycled = true;
   }
-  if ((!haveRecycled || waste->cardCount() == 0) && stockwaste::turnCards(*this, 1) > 0) moveCount += 1;
+  if ((!haveRecycled || waste->cardCount() == 0) && stockwaste::turnCards(*this, 1) > 0) countMove();
   setHintText();
   autoplay();
 }
@@ -266,26 +266,18 @@ std::vector<CardPileView*> QueenofItaly::autoplayPiles() const {
   return piles;
 }
 
-void QueenofItaly::undoMove(QObject* sender) {
-  (void)sender;
-  if (!undoList || !undoList->canUndo()) return;
-  BusyScope busy(this);
-  undoList->prepareForUndo();
-  const stockwaste::Undone kind = stockwaste::undoEntry(*this);
-  if (kind == stockwaste::Undone::None) {
-    undoList->undo();
-    if (UndoPileView* view = undoList->sourceView()) view->display();
-    if (UndoPileView* view = undoList->targetView()) view->display();
-    undoList->finishUndo();
+int QueenofItaly::undoSelectedMove() {
+  switch (stockwaste::undoEntry(*this)) {
+    case stockwaste::Undone::Turn:
+      return 1;
+    case stockwaste::Undone::Recycle:
+      // The recycle was never counted as a move, so its undo counts nothing.
+      haveRecycled = false;
+      return 0;
+    case stockwaste::Undone::None:
+      break;
   }
-  // The recycle was never counted as a move, so its undo counts nothing.
-  if (kind == stockwaste::Undone::Recycle)
-    haveRecycled = false;
-  else
-    moveCount -= 1;
-  sounds()->playUndoSound();
-  setHintText();
-  score(false);
+  return GameWindowController::undoSelectedMove();
 }
 
 // ---------------------------------------------------------------------------

@@ -70,7 +70,9 @@ class QueenofItaly : public GameWindowController {
   // won: the reserve, the tableau, then the waste.
   void autoplay() override;
   std::vector<CardPileView*> autoplayPiles() const override;
-  void undoMove(QObject* sender) override;
+  // A turn goes back face down onto the stock; the recycle gives the recycle
+  // back and counts no move.
+  int undoSelectedMove() override;
 
   // The foundation a card goes to by a double click: a card of the base
   // rank to the first empty one, any other to the first it fits; or nullptr.

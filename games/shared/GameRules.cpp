@@ -1,11 +1,9 @@
 #include "games/shared/GameRules.h"
 
 #include <QByteArray>
-#include <algorithm>
 
 #include "framework/GameWindowController.h"
 #include "settings/IniStore.h"
-#include "settings/Preferences.h"
 #include "views/CardPileView.h"
 
 namespace rules {
@@ -38,13 +36,7 @@ float sidewaysFanStep() { return Card::getCardSize() != CardSizeSmall ? 18 : 12;
 
 void flyOntoSidewaysFan(GameWindowController& game, const CardPtr& card, CardPileView* from, CardPileView* to,
                         bool autoPlay) {
-  if (!card || !to) return;
-  const QRectF target = to->frame();
-  const int count = to->cardPile()->cardCount();
-  const QPointF end(target.x() + std::max(0, count - 1) * static_cast<double>(to->getXOffset()),
-                    target.y() + target.height() - Card::getCardHeight());
-  const double duration = autoPlay ? GameWindowController::prefs()->getAutoplaySpeed() : CardPileView::duration();
-  game.flyImage(card->image(), game.startRectForCard(card, from), end, duration);
+  game.flyOntoPile(card, from, to, GameWindowController::moveDuration(autoPlay));
 }
 
 void hideDeckHolder(CardPileView* stock) {

@@ -39,8 +39,8 @@ void markIfLegal(GameWindowController& game, CardPileView* dest, bool legal);
 // in use: 18 with large cards, 12 with small ones.
 float sidewaysFanStep();
 // A moved card's flight (animateCard's) onto a pile fanned to the right: it
-// ends on the place of the pile's top card, the card itself, which the pile
-// already holds.
+// ends where the pile draws its top card, the card itself, which the pile
+// already holds (flyOntoPile, at the speed of a moved card).
 void flyOntoSidewaysFan(GameWindowController& game, const CardPtr& card, CardPileView* from, CardPileView* to,
                         bool autoPlay);
 

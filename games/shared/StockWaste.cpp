@@ -1,6 +1,7 @@
 #include "games/shared/StockWaste.h"
 
 #include <QLabel>
+#include <algorithm>
 
 #include "framework/GameWindowController.h"
 #include "platform/Strings.h"
@@ -10,11 +11,11 @@
 
 namespace stockwaste {
 
-int turnCards(GameWindowController& game, int count) {
+int turnCards(GameWindowController& game, int count, bool quiet) {
   if (!game.stockPile || !game.discardPile) return 0;
   CardPile* stock = game.stockPile->cardPile();
   CardPile* waste = game.discardPile->cardPile();
-  const bool animate = Preferences::sharedPreferences()->getDoAnimation();
+  const bool animate = !quiet && Preferences::sharedPreferences()->getDoAnimation();
   CardPile turned;
   for (int i = 0; i < count; ++i) {
     CardPtr card = stock->dealTopCard();
@@ -22,15 +23,17 @@ int turnCards(GameWindowController& game, int count) {
     card->setFaceUp(true);
     waste->addCard(card);
     turned.addCard(card);
-    // Only the last card of a full turn flies.
+    // Only the last card of a full turn flies; it lies on the waste already,
+    // so it lands where the waste draws it.
     if (i == count - 1 && animate) {
       game.stockPile->update();
-      game.animateDealtCard(card, game.stockPile, game.discardPile);
+      game.flyOntoPile(card, game.stockPile, game.discardPile, _dealDuration);
       game.discardPile->display();
     }
   }
   if (turned.cardCount() == 0) return 0;
   game.undoList->addUndoPile(game.stockPile, game.discardPile, turned);
+  if (quiet) return turned.cardCount();
   game.stockPile->display();
   game.discardPile->display();
   SoundManager::sharedManager()->playStockSound();
@@ -68,11 +71,31 @@ Undone undoEntry(GameWindowController& game) {
   } else {
     return Undone::None;
   }
-  history->undo();
-  game.stockPile->display();
-  game.discardPile->display();
-  history->finishUndo();
+  game.undoPlainEntry();
   return kind;
+}
+
+int dealToPiles(GameWindowController& game, int piles) {
+  CardPileView* stock = game.stockPile;
+  if (!stock || !game.undoList) return 0;
+  const bool animate = Preferences::sharedPreferences()->getDoAnimation();
+  const std::size_t count = std::min(game.tableau.size(), static_cast<std::size_t>(std::max(piles, 0)));
+  int dealt = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    CardPtr card = stock->cardPile()->dealTopCard();
+    if (!card) break;
+    CardPileView* pile = game.tableau[i];
+    card->setFaceUp(true);
+    pile->cardPile()->addCard(card);
+    game.undoList->addUndoCard(stock, pile, card);
+    ++dealt;
+    // The stock shows the card gone while it flies.
+    stock->update();
+    if (animate) game.animateDealtCard(card, stock, pile);
+    pile->display();
+  }
+  if (dealt > 0) stock->display();
+  return dealt;
 }
 
 bool undoDealToPiles(GameWindowController& game) {
@@ -87,10 +110,7 @@ bool undoDealToPiles(GameWindowController& game) {
   for (std::size_t i = 0; i < game.tableau.size(); ++i) {
     UndoPileView* target = history->targetView();
     for (const CardPtr& card : history->undoPile()->cards()) card->setFaceUp(false);
-    history->undo();
-    stock->display();
-    if (target) target->display();
-    history->finishUndo();
+    game.undoPlainEntry();
     if (target == firstPile || !history->canUndo()) break;
     history->prepareForUndo();
     if (!dealtCard()) break;

@@ -2,7 +2,7 @@
 // Turning cards from a stock onto a waste and recycling the waste, with their
 // undo entries and the stock count text: the stock mechanics of every game
 // with a stock and a waste (the game's stockPile and discardPile); and the
-// undo of a stock dealt onto the tableau piles.
+// stock dealt onto the tableau piles, with its undo.
 class GameWindowController;
 class QLabel;
 
@@ -10,10 +10,12 @@ namespace stockwaste {
 
 // Turns up to `count` cards face up from the stock onto the waste (what the
 // stock holds when it has fewer); the last card of a full turn flies when
-// animation is on. One undo entry for the cards turned, the stock sound, both
-// piles redrawn. Answers the number of cards turned; counting the move is the
+// animation is on, onto the place where the waste draws it. One undo entry
+// for the cards turned, the stock sound, both piles redrawn; quiet: the
+// entry alone, no flight, redraw or sound (the turn that ends a quiet
+// deal). Answers the number of cards turned; counting the move is the
 // caller's.
-int turnCards(GameWindowController& game, int count);
+int turnCards(GameWindowController& game, int count, bool quiet = false);
 
 // The waste turned over onto the stock, face down, so that the card that lay
 // at the bottom of the waste is the next one turned; one undo entry (an
@@ -27,6 +29,13 @@ bool recycle(GameWindowController& game);
 // their order. Both piles redrawn and the entry finished.
 enum class Undone { None, Turn, Recycle };
 Undone undoEntry(GameWindowController& game);
+
+// A stock deal of one card onto each of the first `piles` tableau piles,
+// from the first pile on, until the stock runs out: each card face up onto
+// its pile, recorded as an entry of its own, flown from the stock when
+// animation is on; each pile and the stock redrawn. Answers the number of
+// cards dealt; counting the move and its sound are the caller's.
+int dealToPiles(GameWindowController& game, int piles);
 
 // The undo of a stock deal of one card onto each of several tableau piles
 // from the first pile on, each card recorded as an entry of its own, when

@@ -3,11 +3,8 @@
 #include <QLabel>
 
 #include "cards/CardPile.h"
-#include "cards/CardUndo.h"
-#include "framework/SavedGameFile.h"
 #include "games/shared/GameRules.h"
 #include "games/shared/StockWaste.h"
-#include "settings/Preferences.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 
@@ -39,6 +36,16 @@ void ThievesGame::addDecks(CardPile& pile) {
   for (int i = 0; i < numDecks; ++i) pile.addDeck();
 }
 
+void ThievesGame::dealRows(int rows, int faceDownRows, bool animate) {
+  for (int row = 0; row < rows; ++row) {
+    for (CardPileView* view : tableau) dealCardTo(view, row >= faceDownRows, animate);
+    if (animate) {
+      sounds()->playDealSound();
+      if (stockPile) stockPile->display();
+    }
+  }
+}
+
 void ThievesGame::setHintText() { stockwaste::showCount(*this, stockField); }
 
 // ---------------------------------------------------------------------------
@@ -48,42 +55,13 @@ int ThievesGame::delegateCapabilities() const {
   return GameWindowController::delegateCapabilities() | CardPileDelegateClickedCard | CardPileDelegateDoubleClickedCard;
 }
 
-void ThievesGame::flyOntoPile(const CardPtr& card, CardPileView* from, CardPileView* to) {
-  if (!card || !to || to->cardPile()->indexOfCard(card) < 0) return;
-  // Where the view draws it now that it lies there (a long fan squeezes).
-  to->layOutCards();
-  const QRectF frame = to->frame();
-  flyImage(card->image(), startRectForCard(card, from), QPointF(frame.x() + card->left(), frame.y() + card->top()),
-           _dealDuration);
-}
-
-CardPtr ThievesGame::turnStockCard() {
-  if (!stockPile || !discardPile || !undoList) return nullptr;
-  CardPtr card = stockPile->cardPile()->dealTopCard();
-  if (!card) return nullptr;
-  moveCount = saturatedCount(moveCount, 1);
-  card->setFaceUp(true);
-  // The card lies on the waste before it flies, so the flight ends where the
-  // waste draws it.
-  discardPile->cardPile()->addCard(card);
-  if (prefs()->getDoAnimation()) {
-    stockPile->update();
-    flyOntoPile(card, stockPile, discardPile);
-    discardPile->display();
-  }
-  undoList->addUndoCard(stockPile, discardPile, card);
-  stockPile->display();
-  discardPile->display();
-  sounds()->playStockSound();
-  return card;
-}
-
 void ThievesGame::clickedCard(const CardPtr& card, CardPileView* in) {
   (void)card;
   if (!clickAllowed()) return;
   if (!in || in->pileType() != CardPileTypeStock || in != stockPile) return;
   BusyScope busy(this);
-  if (!turnStockCard()) return;
+  if (stockwaste::turnCards(*this, 1) == 0) return;
+  countMove();
   afterStockTurn();
   setHintText();
   autoplay();
@@ -111,4 +89,12 @@ void ThievesGame::doubleClickedCard(const CardPtr& card, CardPileView* in) {
     afterClickMove();
   }
   checkForWin();
+}
+
+// ---------------------------------------------------------------------------
+// Undo
+
+int ThievesGame::undoSelectedMove() {
+  if (stockwaste::undoEntry(*this) != stockwaste::Undone::None) return 1;
+  return GameWindowController::undoSelectedMove();
 }

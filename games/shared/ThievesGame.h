@@ -28,11 +28,17 @@ class ThievesGame : public GameWindowController {
   void addDecks(CardPile& pile) override;
   // The stock's count in its tool tip and in stockField.
   void setHintText() override;
+  // The family's deal: `rows` rows over the tableau piles, from the first
+  // pile on, the cards of the first `faceDownRows` rows face down, the
+  // others face up; after each row of an animated deal the deal sound and
+  // the stock redrawn.
+  void dealRows(int rows, int faceDownRows, bool animate);
 
   // ---- Moves ----
   int delegateCapabilities() const override;
-  // The stock click (also the space key): turnStockCard, then
-  // afterStockTurn, the hint and autoplay.
+  // The stock click (also the space key): the stock's top card turned onto
+  // the waste (stockwaste::turnCards) as one counted move, then
+  // afterStockTurn, the hint and autoplay; an empty stock does nothing.
   void clickedCard(const CardPtr& card, CardPileView* in) override;
   // The face-up top card of a tableau pile or of the waste, never while the
   // game is won.
@@ -42,13 +48,8 @@ class ThievesGame : public GameWindowController {
   // the win test.
   void doubleClickedCard(const CardPtr& card, CardPileView* in) override;
   bool winAnimationAtBottom() const override { return true; }
-
-  // The stock click's move: the stock's top card turned face up onto the
-  // waste, flown there when animation is on (it lands on the place where the
-  // waste then draws it), one counted move, one undo entry, both piles
-  // redrawn and the stock sound. The card, or nullptr (and nothing done)
-  // when the stock is empty or the game has no stock or waste.
-  CardPtr turnStockCard();
+  // A stock click goes back face down onto the stock.
+  int undoSelectedMove() override;
 
  protected:
   // The card a double click in `in` moves (the view's top card), or nullptr
@@ -58,9 +59,4 @@ class ThievesGame : public GameWindowController {
   virtual void afterClickMove() {}
   // The steps after a stock click's turn, before the hint; none here.
   virtual void afterStockTurn() {}
-
- private:
-  // A flight of a card that already lies on `to` onto the very place where
-  // `to` draws it (fans and squeezing included).
-  void flyOntoPile(const CardPtr& card, CardPileView* from, CardPileView* to);
 };

@@ -24,17 +24,9 @@ GameWindowController* IndianPatience::initFrom(GameHost* host) {
 // Window set-up and the deal
 
 void IndianPatience::dealCards(bool animate) {
-  protectedCards.fill(nullptr);
-  for (int row = 0; row < kDealtRows; ++row) {
-    for (std::size_t i = 0; i < tableau.size(); ++i) {
-      CardPtr card = dealCardTo(tableau[i], row > 0, animate);
-      if (row == 0 && i < protectedCards.size()) protectedCards[i] = card;
-    }
-    if (animate) {
-      sounds()->playDealSound();
-      if (stockPile) stockPile->display();
-    }
-  }
+  // The first row lies face down: each pile's protected card.
+  dealRows(kDealtRows, 1, animate);
+  checkForProtectedFlip();
 }
 
 void IndianPatience::didRestoreGame() {
@@ -100,7 +92,7 @@ void IndianPatience::dealToEmptySpace() {
       view->display();
     }
     undoList->addUndoPile(stockPile, view, refill);
-    moveCount += 1;
+    countMove();
   }
 }
 
@@ -143,49 +135,25 @@ bool IndianPatience::selectedIsRefill() const {
 }
 
 void IndianPatience::undoRefill() {
-  if (CardPile* cards = undoList->undoPile()) cards->flip();
-  undoList->undo();
-  const std::vector<CardPtr>& stock = stockPile->cardPile()->cards();
-  const std::size_t count = stock.size();
-  for (std::size_t k = 0; k < count && k < static_cast<std::size_t>(kRefillCards); ++k) stock[count - 1 - k]->setFaceUp(false);
-  if (UndoPileView* view = undoList->sourceView()) view->display();
-  if (UndoPileView* view = undoList->targetView()) view->display();
-  undoList->finishUndo();
+  // Back onto the stock face down, in their old order: the protected card
+  // on top.
+  if (CardPile* cards = undoList->undoPile()) {
+    cards->flip();
+    for (const CardPtr& card : cards->cards()) card->setFaceUp(false);
+  }
+  undoPlainEntry();
 }
 
-void IndianPatience::undoPlain() {
-  undoList->undo();
-  if (stockPile) {
-    if (CardPtr top = stockPile->cardPile()->topCard()) top->setFaceUp(false);
+int IndianPatience::undoSelectedMove() {
+  if (!selectedIsRefill()) return ThievesGame::undoSelectedMove();
+  // Every refill the last move caused (one per pile it emptied, or that
+  // lay empty), each a counted move, then that move itself.
+  int moves = 0;
+  while (undoList->canUndo() && selectedIsRefill()) {
+    undoRefill();
+    ++moves;
+    undoList->prepareForUndo();
   }
-  if (UndoPileView* view = undoList->sourceView()) view->display();
-  if (UndoPileView* view = undoList->targetView()) view->display();
-  undoList->finishUndo();
-}
-
-void IndianPatience::undoMove(QObject* sender) {
-  (void)sender;
-  if (!undoList || !undoList->canUndo()) return;
-  BusyScope busy(this);
-  undoList->prepareForUndo();
-  if (selectedIsRefill()) {
-    // Every refill the last move caused (one per pile it emptied, or that
-    // lay empty), then that move itself.
-    while (undoList->canUndo() && selectedIsRefill()) {
-      undoRefill();
-      moveCount -= 1;
-      undoList->prepareForUndo();
-    }
-    if (undoList->canUndo()) {
-      undoPlain();
-      moveCount -= 1;
-    }
-  } else {
-    undoPlain();
-    moveCount -= 1;
-  }
-  sounds()->playUndoSound();
-  checkForProtectedFlip();
-  setHintText();
-  score(false);
+  if (undoList->canUndo()) moves += ThievesGame::undoSelectedMove();
+  return moves;
 }

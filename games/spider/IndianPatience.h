@@ -61,8 +61,10 @@ class IndianPatience : public ThievesGame {
 
   // ---- Undo ----
   // A refill goes back onto the stock face down in its old order, together
-  // with the move that emptied the pile.
-  void undoMove(QObject* sender) override;
+  // with the move that emptied the pile; any other entry as the family's.
+  int undoSelectedMove() override;
+  // The protection check.
+  void afterUndo() override { checkForProtectedFlip(); }
 
  protected:
   // The protection check after a stock turn.
@@ -75,6 +77,4 @@ class IndianPatience : public ThievesGame {
   bool selectedIsRefill() const;
   // Undoes the selected refill entry.
   void undoRefill();
-  // Undoes the selected entry as a plain move.
-  void undoPlain();
 };

@@ -2,7 +2,6 @@
 
 #include "games/shared/GameRules.h"
 #include "games/shared/StockWaste.h"
-#include "settings/Preferences.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 
@@ -104,20 +103,8 @@ void Scorpion::clickedCard(const CardPtr& card, CardPileView* in) {
   if (!clickAllowed()) return;
   if (!in || !stockPile || in->pileType() != CardPileTypeStock || stockPile->cardPile()->cardCount() == 0) return;
   BusyScope busy(this);
-  CardPile* stock = stockPile->cardPile();
-  const bool animate = prefs()->getDoAnimation();
-  for (int i = 0; i < kStockPiles && i < numT; ++i) {
-    CardPileView* pile = tableau[static_cast<std::size_t>(i)];
-    CardPtr next = stock->dealTopCard();
-    if (!next) continue;
-    next->setFaceUp(true);
-    pile->cardPile()->addCard(next);
-    undoList->addUndoCard(stockPile, pile, next);
-    if (animate) animateDealtCard(next, stockPile, pile);
-    pile->update();
-  }
-  moveCount += 1;
-  stockPile->display();
+  stockwaste::dealToPiles(*this, kStockPiles);
+  countMove();
   sounds()->playDealSound();
   setHintText();
   // The score shown catches up with the dealt cards at the next move; but
@@ -138,4 +125,6 @@ void Scorpion::tableauTest(CardPile* pile, CardPileView* dest) {
   markIfLegal(*this, dest, top ? rules::downInSuit(*moving, *top) : moving->value() == CardValueKing);
 }
 
-bool Scorpion::undoSpecialEntry() { return stockwaste::undoDealToPiles(*this); }
+int Scorpion::undoSelectedMove() {
+  return stockwaste::undoDealToPiles(*this) ? 1 : GameWindowController::undoSelectedMove();
+}

@@ -56,7 +56,7 @@ class Scorpion : public GameWindowController {
   // One rank lower in the same suit; a King onto an empty pile.
   void tableauTest(CardPile* pile, CardPileView* dest) override;
   // The undo of a stock click: its cards go back face down, all at once.
-  bool undoSpecialEntry() override;
+  int undoSelectedMove() override;
 
   // The piles the stock click deals to, from the left.
   static constexpr int kStockPiles = 3;

@@ -345,18 +345,8 @@ void Spider::clickedCard(const CardPtr& card, CardPileView* in) {
       return;
     }
   }
-  const bool animate = prefs()->getDoAnimation();
-  for (CardPileView* view : tableau) {
-    CardPtr dealt = stockPile->cardPile()->dealTopCard();
-    if (!dealt) break;
-    dealt->setFaceUp(true);
-    view->cardPile()->addCard(dealt);
-    undoList->addUndoCard(stockPile, view, dealt);
-    if (animate) animateDealtCard(dealt, stockPile, view);
-    view->display();
-  }
-  moveCount += 1;
-  stockPile->display();
+  stockwaste::dealToPiles(*this, numT);
+  countMove();
   sounds()->playDealSound();
   setHintText();
   autoplay();
@@ -555,7 +545,7 @@ void Spider::autoplay() {
       from->display();
       animateCardPile(run, from, home, true);
       home->display();
-      moveCount += 1;
+      countMove();
       undoList->addUndoPile(from, home, run);
       autoFlip(from);
       sounds()->playAutoplaySound();
@@ -566,4 +556,6 @@ void Spider::autoplay() {
   checkForWin();
 }
 
-bool Spider::undoSpecialEntry() { return stockwaste::undoDealToPiles(*this); }
+int Spider::undoSelectedMove() {
+  return stockwaste::undoDealToPiles(*this) ? 1 : GameWindowController::undoSelectedMove();
+}

@@ -138,7 +138,7 @@ class Spider : public GameWindowController {
   // foundation (with Autoplay on), then the hint and the win test.
   void autoplay() override;
   // The ten-card stock deal is taken back as one move.
-  bool undoSpecialEntry() override;
+  int undoSelectedMove() override;
 
   // The bottom card of the run the target list was built for, while that
   // card still lives; nullptr once the list is to be rebuilt.

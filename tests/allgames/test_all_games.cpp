@@ -394,10 +394,12 @@ class AllGamesTest : public ::testing::TestWithParam<int> {
   }
 
   // One random step; answers what it did. Sets restarted_ when it dealt
-  // the deal again.
-  std::string step() {
+  // the deal again. Below kPlaySteps only the player's moves on the table:
+  // drags, clicks, double clicks and stock clicks.
+  static constexpr int kPlaySteps = 68;
+  std::string step(int kinds = 100) {
     restarted_ = false;
-    const int roll = static_cast<int>(rng_() % 100);
+    const int roll = static_cast<int>(rng_() % static_cast<unsigned>(kinds));
     if (roll < 35) {
       CardPileView* from = randomView(true);
       CardPileView* to = randomView(false);
@@ -557,6 +559,44 @@ TEST_P(AllGamesTest, RandomPlayKeepsEveryCardOnOnePile) {
     ASSERT_NO_FATAL_FAILURE(undoEverything(deck, done, true));
     closeGame();
   }
+}
+
+// The move count at the top of the range a saved game holds: the moves made
+// there leave it there, and the game closed there opens again on the same
+// table with the same count (a count past the range would make the saved
+// game damaged and bring a new deal). An Undo at the bottom of the range
+// (where the games whose undo counts back more than was counted can go)
+// leaves the count there too.
+TEST_P(AllGamesTest, MoveCountStopsAtTheEndsOfItsRangeAndReopensAtTheTop) {
+  rng_.seed(static_cast<unsigned>(7000 + GetParam()));
+  useSettingsOf(kSeeds[1]);
+  SavedGameFile::remove(row_->name);
+  ASSERT_TRUE(openGame()) << "the window does not open";
+  const Deck deck = deckOf(game_);
+  std::vector<std::string> done;
+  game_->moveCount = SavedGameMaxCount;
+  const int entries = game_->undoList->undoIndex();
+  for (int i = 0; i < 400 && game_->undoList->undoIndex() <= entries && !game_->isWon; ++i) {
+    done.push_back(step(kPlaySteps) + alerts_);
+    alerts_.clear();
+    gametest::runPending(1);
+    ASSERT_LE(game_->moveCount, SavedGameMaxCount) << lastSteps(done);
+  }
+  ASSERT_FALSE(game_->isWon) << lastSteps(done);
+  ASSERT_GT(game_->undoList->undoIndex(), entries) << "no move was made" << lastSteps(done);
+  EXPECT_EQ(game_->moveCount, SavedGameMaxCount) << lastSteps(done);
+  const Table table = tableOf(game_);
+  closeGame();
+  ASSERT_TRUE(openGame()) << "the window does not open again";
+  EXPECT_EQ(game_->moveCount, SavedGameMaxCount) << "reopened" << lastSteps(done);
+  EXPECT_EQ(tableDifference(table, tableOf(game_), deck), "") << "reopened" << lastSteps(done);
+
+  ASSERT_TRUE(game_->undoList->canUndo());
+  game_->moveCount = -SavedGameMaxCount;
+  game_->undoButton->trigger();
+  done.push_back("Undo");
+  EXPECT_EQ(game_->moveCount, -SavedGameMaxCount) << "after an Undo at the bottom of the range" << lastSteps(done);
+  closeGame();
 }
 
 std::string rowName(const ::testing::TestParamInfo<int>& info) {

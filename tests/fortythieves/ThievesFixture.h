@@ -5,9 +5,7 @@
 // move-case tables played and undone, and a deal of a chosen game number.
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <QPointF>
-#include <QRectF>
 #include <string>
 #include <vector>
 
@@ -25,14 +23,7 @@ namespace ftest {
 
 // The games with their card flights recorded.
 template <class G>
-class Recording : public G {
- public:
-  void flyImage(const QImage& image, const QRectF& start, const QPointF& destination, double duration) override {
-    destinations.push_back(destination);
-    G::flyImage(image, start, destination, duration);
-  }
-  std::vector<QPointF> destinations;
-};
+using Recording = gametest::FlightRecording<G>;
 
 // One move made by the mouse on a laid-out table.
 struct MoveCase {

@@ -219,13 +219,13 @@ TEST_F(Deals, AnAnimatedNewDealFliesTheDealtCardsFromTheStock) {
   auto check = [this](auto* game, std::size_t flights) {
     ASSERT_NE(game, nullptr);
     SCOPED_TRACE(game->gameName.toStdString());
-    game->destinations.clear();
+    game->flightEnds.clear();
     game->newGameButton->trigger();
-    EXPECT_EQ(game->destinations.size(), flights);
+    EXPECT_EQ(game->flightEnds.size(), flights);
     EXPECT_EQ(cardsOnTable(game).size(), static_cast<std::size_t>(game->winningScore));
-    game->destinations.clear();
+    game->flightEnds.clear();
     game->redealButton->trigger();
-    EXPECT_TRUE(game->destinations.empty()) << "a Restart flies nothing";
+    EXPECT_TRUE(game->flightEnds.empty()) << "a Restart flies nothing";
   };
   check(open<Recording<FortyThieves>>(), 40);
   check(open<Recording<BeleagueredCastle>>(), 48);

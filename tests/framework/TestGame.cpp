@@ -60,7 +60,7 @@ void TestGame::drawFromStock() {
   stockPile->display();
   discardPile->display();
   undoList->addUndoCard(stockPile, discardPile, card);
-  moveCount += 1;
+  countMove();
   stockTurns += 1;
   autoplay();
 }
@@ -119,15 +119,16 @@ void TestGame::autoplay() {
   }
 }
 
-bool TestGame::undoSpecialEntry() {
-  if (undoList->sourceView() != stockPile || undoList->targetView() != discardPile) return false;
+int TestGame::undoSelectedMove() {
+  if (undoList->sourceView() != stockPile || undoList->targetView() != discardPile)
+    return GameWindowController::undoSelectedMove();
   for (const CardPtr& card : undoList->undoPile()->cards()) card->setFaceUp(false);
   undoList->undo();
   stockPile->display();
   discardPile->display();
   undoList->finishUndo();
   stockTurns -= 1;
-  return true;
+  return 1;
 }
 
 void TestGame::customSaveGame(SaveWriter& file, int tag) {

@@ -49,7 +49,7 @@ class TestGame : public GameWindowController {
   bool canDragRun(CardPileView* from, int index) override;
   void tableauTest(CardPile* pile, CardPileView* dest) override;
   void autoplay() override;
-  bool undoSpecialEntry() override;
+  int undoSelectedMove() override;
   void customSaveGame(SaveWriter& file, int tag) override;
   bool customRestoreGame(SaveReader& file) override;
   QString helpPage() const override { return QStringLiteral("testgame.html"); }

@@ -92,6 +92,41 @@ TEST_F(FrameworkTest, RunFlightsDrawTheRunFannedAsTheSourceDoes) {
   EXPECT_DOUBLE_EQ(run.duration, prefs->getAutoplaySpeed());
 }
 
+// A card that already lies on its pile flies onto the very place where the
+// pile draws it: one fan step after the card it covers while the fan has
+// room, and onto the squeezed place once the pile fills its view; a card
+// the pile does not hold does not fly.
+TEST_F(FrameworkTest, CardsFlyOntoThePlaceWhereThePileDrawsThem) {
+  TestGame* game = openGame();
+  ASSERT_NE(game, nullptr);
+  CardPileView* from = game->stockPile;
+  CardPileView* fan = game->tableau[1];
+  fan->setOffsetX(12, 0);
+  CardPile* cards = fan->cardPile();
+  while (cards->cardCount() < 3) cards->addCard(from->cardPile()->dealTopCard());
+  for (const CardPtr& card : cards->cards()) card->setFaceUp(true);
+  const CardPtr top = cards->topCard();
+  const QRectF frame = fan->frame();
+  struct Case {
+    const char* what;
+    double room;  // the view's width beyond one card
+    double left;  // where the top card is drawn
+  };
+  for (const Case& c : {Case{"room for the fan", 100, 24}, Case{"a squeezed fan", 8, 8}}) {
+    SCOPED_TRACE(c.what);
+    fan->setFrame(QRectF(frame.x(), frame.y(), Card::getCardWidth() + c.room, frame.height()));
+    game->flights.clear();
+    game->flyOntoPile(top, from, fan, _dealDuration);
+    ASSERT_EQ(game->flights.size(), 1u);
+    EXPECT_EQ(game->flights[0].destination,
+              origin(fan) + QPointF(c.left, fan->frame().height() - Card::getCardHeight()));
+    EXPECT_DOUBLE_EQ(game->flights[0].duration, _dealDuration);
+  }
+  game->flights.clear();
+  game->flyOntoPile(from->cardPile()->topCard(), from, fan, _dealDuration);
+  EXPECT_TRUE(game->flights.empty()) << "a card the pile does not hold";
+}
+
 TEST_F(FrameworkTest, FlightInsideAnOperationThatHeldTheMouseLeavesItOff) {
   TestGame* game = openGame();
   ASSERT_NE(game, nullptr);

@@ -13,8 +13,10 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QImage>
 #include <QPointF>
 #include <QPointer>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -89,6 +91,17 @@ G* openGame(GameHost* host, std::vector<QPointer<GameWindowController>>& opened)
   opened.push_back(game);
   return game;
 }
+// A game of class G whose card flights are recorded: where each ends, in
+// the table's coordinates.
+template <class G>
+class FlightRecording : public G {
+ public:
+  void flyImage(const QImage& image, const QRectF& start, const QPointF& destination, double duration) override {
+    flightEnds.push_back(destination);
+    G::flyImage(image, start, destination, duration);
+  }
+  std::vector<QPointF> flightEnds;
+};
 // The deal of game number `number` laid out anew, quietly (what Restart does
 // for that number).
 void dealNumber(GameWindowController* game, int number);
