@@ -116,15 +116,23 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(browser_, &QTextBrowser::anchorClicked, this, &HelpViewer::linkClicked);
 
   // The keys of any window of the program: Escape and Ctrl+W close it,
-  // Ctrl+Q quits.
+  // Ctrl+Q quits (with the desktop's own keys for Close and Quit, where it
+  // has others).
+  auto keys = [](std::initializer_list<QKeySequence> own, QKeySequence::StandardKey standard) {
+    QList<QKeySequence> all(own);
+    for (const QKeySequence& key : QKeySequence::keyBindings(standard))
+      if (!all.contains(key)) all.append(key);
+    return all;
+  };
   auto* closeAction = new QAction(this);
   closeAction->setObjectName("closeAction");
-  closeAction->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Close)});
+  closeAction->setShortcuts(
+      keys({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}, QKeySequence::Close));
   connect(closeAction, &QAction::triggered, this, &QWidget::close);
   addAction(closeAction);
   auto* quitAction = new QAction(this);
   quitAction->setObjectName("quitAction");
-  quitAction->setShortcut(QKeySequence::Quit);
+  quitAction->setShortcuts(keys({QKeySequence(Qt::CTRL | Qt::Key_Q)}, QKeySequence::Quit));
   connect(quitAction, &QAction::triggered, this, [] {
     if (quitCommand()) quitCommand()();
   });
