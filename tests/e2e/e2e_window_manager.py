@@ -14,9 +14,10 @@ server of its own:
    free area of the screen.
 2. Ctrl+Q and a new start, five times: each time the window comes back
    within 2 pixels of that place, its frame whole inside the free area.
-3. Under the window manager: the window asked for 300x300 keeps its whole
-   table, every pile, control and label of its window layout below the menus
-   and the toolbar.
+3. Under the window manager: the window dragged partly onto the panel and
+   quit comes back moved up just inside the free area; asked for 300x300 it
+   keeps its whole table, every pile, control and label of its window layout
+   below the menus and the toolbar.
 
 And in Klondike, once in each of the two: the Help window (F1) closes on
 Escape and on Ctrl+W, and Ctrl+Q in it quits the program, which saves the
@@ -112,13 +113,7 @@ class WindowManager:
                         "openbox to manage the screen", Watched(self.proc))
 
     def close(self):
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(10)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
+        common.stop(self.proc)
         self.log.close()
 
 
@@ -168,13 +163,9 @@ class Panel:
                                       str(height), str(thickness)], stdin=subprocess.PIPE)
 
     def close(self):
-        if self.proc.poll() is None:
-            self.proc.stdin.close()
-            try:
-                self.proc.wait(10)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
+        # Its standard input closed, it lets go of the panel and ends.
+        self.proc.stdin.close()
+        common.stop(self.proc)
 
 
 # ---------------------------------------------------------------------------
@@ -366,6 +357,23 @@ def reopen_run(binary, workdir, name, layout, row, size, screen, managed, log):
                 desk.quit(program, window, "the %s window" % name)
 
         if managed:
+            # Dragged partly onto the panel and quit: it comes back moved up
+            # just inside the free area.
+            extents = frame_extents(x, window)
+            low = (now[0], area[1] + area[3] - now[3] - extents[3] + 40)
+            move_to(x, window, low, extents)
+            common.wait_for(lambda: client_rect(x, window)[:2] == low, "the %s window to move onto the panel" % name,
+                            program)
+            program.wait_idle()
+            desk.quit(program, window, "the %s window" % name)
+            program = desk.start()
+            window = desk.shown(program, title_pattern(name), "%s reopened after the panel" % name)
+            now = client_rect(x, window)
+            frame = frame_rect(now, frame_extents(x, window))
+            if not inside(frame, area) or frame[1] + frame[3] != area[1] + area[3] or abs(now[0] - low[0]) > TOLERANCE:
+                problems.append("left partly on the panel at %r, the window came back at %r (frame %r), not just "
+                                "inside %r" % (low, now[:2], frame, area))
+
             # The window asked for 300x300 keeps its whole table.
             # The window manager takes requests in turn: once the move asked
             # for after it is done, so is the resize.
