@@ -54,6 +54,7 @@ SolitaireWindow::SolitaireWindow() = default;
 
 SolitaireWindow::~SolitaireWindow() {
   if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
+  HelpViewer::setQuitCommand({});
   // A game still open at teardown (the program did not quit through
   // terminate) goes without saving.
   delete gameWindow.data();
@@ -91,6 +92,7 @@ void SolitaireWindow::awakeFromNib() {
   if (!folder.isEmpty()) setAbsolutePath(QDir(folder).filePath(QString::fromLatin1(Preferences::kSettingsFileName)));
   browserHelpPath_ = HelpViewer::helpFolder();
   HelpViewer::installAsGameHelpViewer();
+  HelpViewer::setQuitCommand([this] { terminate(nullptr); });
 
   Preferences::setIniFilePath(absolutePath);
   Preferences* prefs = Preferences::sharedPreferences();

@@ -7,19 +7,18 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
-#include <QSettings>
 #include <QTimer>
 #include <QToolBar>
 
 #include "cards/Card.h"
 #include "cards/DeckGenerators.h"
 #include "framework/GameRegistry.h"
-#include "framework/GameWindowParts.h"
 #include "framework/SavedGameFile.h"
 #include "framework/Statistics.h"
 #include "platform/Bundle.h"
 #include "platform/Strings.h"
 #include "platform/Wait.h"
+#include "platform/WindowFrames.h"
 #include "settings/IniStore.h"
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"
@@ -29,7 +28,6 @@
 
 using platform::L;
 
-using gamewindow::frameKey;
 
 // ---------------------------------------------------------------------------
 // Operations in progress
@@ -136,7 +134,7 @@ void GameWindowController::windowWillClose() {
   // The game is closing: nothing of it is left to hurry.
   platform::setHurry(false);
   if (!isWon) saveGame();
-  if (!frameAutosaveName_.isEmpty()) QSettings().setValue(frameKey(frameAutosaveName_), window_->saveGeometry());
+  platform::saveWindowFrame(window_, frameAutosaveName_);
   detachFromWindow();
   GameHost* host = gameSelectWindow;
   if (host) host->currentGameClosed();

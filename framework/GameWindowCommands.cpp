@@ -16,7 +16,6 @@
 #include "cards/Card.h"
 #include "cards/DeckGenerators.h"
 #include "framework/GameRegistry.h"
-#include "framework/GameWindowParts.h"
 #include "framework/SavedGameFile.h"
 #include "framework/Statistics.h"
 #include "platform/Bundle.h"

@@ -7,15 +7,15 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QScreen>
-#include <QSettings>
 #include <QToolBar>
 
 #include "cards/Card.h"
 #include "cards/DeckGenerators.h"
 #include "framework/GameRegistry.h"
-#include "framework/GameWindowParts.h"
 #include "framework/SavedGameFile.h"
 #include "framework/Statistics.h"
 #include "platform/Bundle.h"
@@ -23,6 +23,7 @@
 #include "platform/ModalWindows.h"
 #include "platform/Strings.h"
 #include "platform/Wait.h"
+#include "platform/WindowFrames.h"
 #include "settings/IniStore.h"
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"
@@ -32,14 +33,37 @@
 
 using platform::L;
 
-using gamewindow::frameKey;
 
 // ---------------------------------------------------------------------------
 // Window set-up
 
+namespace {
+
+// The window can never be made smaller than its whole table: every pile
+// view, control and label of it, with the table's own margin past the last
+// of them, under the menus and the toolbar. A table cut by the window's edge
+// could not be played.
+void keepWholeTable(QMainWindow* window, BackgroundView* table) {
+  QRect extent;
+  for (QWidget* child : table->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (child->isHidden() || child == table->getDragImageView()) continue;
+    extent = extent.united(child->geometry());
+  }
+  if (extent.isEmpty()) return;
+  const int margin = std::clamp(std::min(extent.left(), extent.top()), 0, 20);
+  table->setMinimumSize(table->minimumSize().expandedTo(QSize(extent.right() + 1 + margin, extent.bottom() + 1 + margin)));
+  if (QLayout* layout = window->layout()) {
+    layout->invalidate();
+    window->setMinimumSize(window->minimumSize().expandedTo(layout->totalMinimumSize()));
+  }
+}
+
+}  // namespace
+
 void GameWindowController::awakeFromNib() {
   window_->setWindowTitle(platform::localizedString(gameName));
   if (toolbar && !window_->findChildren<QToolBar*>().contains(toolbar)) window_->addToolBar(toolbar);
+  keepWholeTable(window_, backgroundView);
   fitToScreen();
 }
 
@@ -85,12 +109,7 @@ void GameWindowController::fitToScreen() {
 
   frameAutosaveName_ = QStringLiteral("%1 (%2 x %3)").arg(gameName).arg(full.width()).arg(full.height());
   if (prefs()->getCardSize() != 0) frameAutosaveName_.prepend(QStringLiteral("Large "));
-  QSettings settings;
-  QVariant frame = settings.value(frameKey(frameAutosaveName_));
-  if (frame.isValid()) {
-    window_->restoreGeometry(frame.toByteArray());
-    window_->move(keepOriginVisible(window_->pos()));
-  }
+  platform::restoreWindowFrame(window_, frameAutosaveName_);
 
   if (tooSmall) {
     alertPanel("Screen is too small",

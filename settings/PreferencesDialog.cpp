@@ -1,5 +1,6 @@
 #include "settings/PreferencesDialog.h"
 
+#include <QApplication>
 #include <QAudioDevice>
 #include <QAudioOutput>
 #include <QButtonGroup>
@@ -52,6 +53,15 @@ PreferencesDialog::FileChooser g_fileChooser;
 bool g_postRoutineAdded = false;
 
 const char* const S = Preferences::kSection;
+
+// A new card back is on the table at once: every pile view on the screen
+// (the open game's, the spacing preview's) draws its face-down cards again.
+void redrawFaceDownCards() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (!window->isVisible()) continue;
+    for (CardPileView* view : window->findChildren<CardPileView*>()) view->update();
+  }
+}
 
 // A preview never holds the dialog longer than this, whatever the player reports.
 constexpr double kLongestPreview = 30.0;
@@ -838,6 +848,7 @@ void PreferencesDialog::setShowTipsCheckBox(bool on) { showTipsCheckBox->setChec
 void PreferencesDialog::cardBackSelect() {
   const int tag = cardBackMatrix->checkedId();
   Card::setCardBack(tag < 0 ? 0 : tag, prefs_.customBackImageRep());
+  redrawFaceDownCards();
 }
 
 void PreferencesDialog::cardBackSelectAfterSizeChange(Preferences& prefs) {
@@ -878,6 +889,7 @@ void PreferencesDialog::applyCustomBack(const QString& path) {
   cardBackImage4->repaint();
   cardBackMatrix->button(BackIndexCustom)->setChecked(true);
   Card::setCardBack(BackIndexCustom, prefs_.customBackImageRep());
+  redrawFaceDownCards();
 }
 
 // ------------------------------------------------------------ card faces and spacing

@@ -14,6 +14,9 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils python3 libxcursor1
+  # The tests of a player's desktop: a reparenting window manager, and the
+  # validators of the installed desktop entry and AppStream metadata.
+  openbox desktop-file-utils appstream
   qt6-qpa-plugins
 )
 

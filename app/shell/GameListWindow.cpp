@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,8 +12,6 @@
 #include <QMetaMethod>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
-#include <QSettings>
 #include <QVBoxLayout>
 
 #include "framework/GameRegistry.h"
@@ -24,6 +21,7 @@
 #include "app/shell/TipoftheDay.h"
 #include "platform/Bundle.h"
 #include "platform/Strings.h"
+#include "platform/WindowFrames.h"
 #include "settings/Preferences.h"
 
 using platform::L;
@@ -31,7 +29,6 @@ using platform::L;
 namespace {
 constexpr int kPictureWidth = 200;
 constexpr int kPictureHeight = 150;
-QString frameKey(const QString& name) { return QStringLiteral("WindowFrames/") + name; }
 }  // namespace
 
 GameListWindow::GameListWindow(QWidget* parent) : QMainWindow(parent) {
@@ -261,25 +258,17 @@ QString GameListWindow::frameAutosaveNameForScreen(const QSizeF& screenSize) {
 void GameListWindow::setFrameAutosaveName(const QString& name) {
   frameAutosaveName_ = name;
   if (name.isEmpty()) return;
-  const QRect frame = QSettings().value(frameKey(name)).toRect();
-  if (!frame.isValid()) return;
-  // A frame is taken back only where it still lies on a screen.
-  for (QScreen* screen : QGuiApplication::screens()) {
-    if (screen->availableGeometry().intersects(frame)) {
-      restoringFrame_ = true;
-      setGeometry(frame);
-      restoringFrame_ = false;
-      return;
-    }
-  }
+  // A frame is taken back only where it still lies on a screen, and inside
+  // that screen's free area.
+  restoringFrame_ = true;
+  platform::restoreWindowFrame(this, name);
+  restoringFrame_ = false;
 }
 
 void GameListWindow::saveFrame() const {
   if (frameAutosaveName_.isEmpty() || restoringFrame_ || isMaximized() || isFullScreen()) return;
-  QRect frame = geometry();
   // The drawer's width is not part of the window's own frame.
-  frame.setWidth(std::max(1, frame.width() - statsDrawer_->width()));
-  QSettings().setValue(frameKey(frameAutosaveName_), frame);
+  platform::saveWindowFrame(this, frameAutosaveName_, statsDrawer_->width());
 }
 
 void GameListWindow::moveEvent(QMoveEvent* event) {

@@ -1,12 +1,12 @@
 #include "app/shell/HelpViewer.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QSettings>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -16,6 +16,7 @@
 #include "framework/GameWindowController.h"
 #include "platform/Bundle.h"
 #include "platform/Strings.h"
+#include "platform/WindowFrames.h"
 #include "settings/Preferences.h"
 
 using platform::L;
@@ -25,7 +26,11 @@ QPointer<HelpViewer>& sharedSlot() {
   static QPointer<HelpViewer> viewer;
   return viewer;
 }
-constexpr const char* kFrameKey = "WindowFrames/Help";
+constexpr const char* kFrameKey = "Help";
+std::function<void()>& quitCommand() {
+  static std::function<void()> quit;
+  return quit;
+}
 }  // namespace
 
 HelpViewer* HelpViewer::shared() {
@@ -62,6 +67,8 @@ void HelpViewer::showHelp(const QString& page) {
   else
     shared()->openHelpPage(page);
 }
+
+void HelpViewer::setQuitCommand(std::function<void()> quit) { quitCommand() = std::move(quit); }
 
 void HelpViewer::installAsGameHelpViewer() {
   GameWindowController::setHelpViewer([](const QString& book, const QString& page) { shared()->gotoPage(book, page); });
@@ -108,13 +115,35 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(browser_, &QTextBrowser::sourceChanged, this, [this] { updateTitle(); });
   connect(browser_, &QTextBrowser::anchorClicked, this, &HelpViewer::linkClicked);
 
+  // The keys of any window of the program: Escape and Ctrl+W close it,
+  // Ctrl+Q quits (with the desktop's own keys for Close and Quit, where it
+  // has others).
+  auto keys = [](std::initializer_list<QKeySequence> own, QKeySequence::StandardKey standard) {
+    QList<QKeySequence> all(own);
+    for (const QKeySequence& key : QKeySequence::keyBindings(standard))
+      if (!all.contains(key)) all.append(key);
+    return all;
+  };
+  auto* closeAction = new QAction(this);
+  closeAction->setObjectName("closeAction");
+  closeAction->setShortcuts(
+      keys({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}, QKeySequence::Close));
+  connect(closeAction, &QAction::triggered, this, &QWidget::close);
+  addAction(closeAction);
+  auto* quitAction = new QAction(this);
+  quitAction->setObjectName("quitAction");
+  quitAction->setShortcuts(keys({QKeySequence(Qt::CTRL | Qt::Key_Q)}, QKeySequence::Quit));
+  connect(quitAction, &QAction::triggered, this, [] {
+    if (quitCommand()) quitCommand()();
+  });
+  addAction(quitAction);
+
   resize(760, 620);
-  const QVariant frame = QSettings().value(kFrameKey);
-  if (frame.isValid()) restoreGeometry(frame.toByteArray());
+  platform::restoreWindowFrame(this, kFrameKey);
 }
 
 void HelpViewer::closeEvent(QCloseEvent* event) {
-  QSettings().setValue(kFrameKey, saveGeometry());
+  platform::saveWindowFrame(this, kFrameKey);
   QWidget::closeEvent(event);
 }
 

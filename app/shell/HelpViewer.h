@@ -9,6 +9,7 @@
 // One shared help window, made on first use and kept.
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 class QTextBrowser;
 class QToolButton;
@@ -48,6 +49,9 @@ class HelpViewer : public QWidget {
 
   // Makes the help window the viewer of every game's Help/Rules command.
   static void installAsGameHelpViewer();
+  // What Ctrl+Q in the help window does: the program's Quit command (which
+  // saves the open game). Escape and Ctrl+W close the help window.
+  static void setQuitCommand(std::function<void()> quit);
 
   // The help window's title for a page whose own title is pageTitle: the
   // page's name and "Help" ("Spider – Help"), without the program's name,

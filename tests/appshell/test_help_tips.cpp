@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QUrl>
@@ -235,6 +236,42 @@ TEST_F(HelpTest, WithUseWebBrowserOnHelpGoesToTheBrowser) {
   EXPECT_TRUE(QFileInfo::exists(browser.opened[1].toLocalFile()));
   HelpViewer::showHelp("../Tips/1.html");  // no page of the book: nothing opens
   EXPECT_EQ(browser.opened.size(), 2);
+}
+
+// The keys of any window while the help window has the focus (its page
+// browser holds it): Escape and Ctrl+W close the window, Ctrl+Q is the
+// program's Quit.
+TEST_F(HelpTest, EscapeAndCtrlWCloseTheHelpWindowAndCtrlQQuits) {
+  settings("");
+  int quits = 0;
+  HelpViewer::setQuitCommand([&quits] { ++quits; });
+  HelpViewer* viewer = HelpViewer::shared();
+  struct Case {
+    const char* what;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    bool closes;
+    int quits;
+  };
+  const Case cases[] = {
+      {"Escape", Qt::Key_Escape, Qt::NoModifier, true, 0},
+      {"Ctrl+W", Qt::Key_W, Qt::ControlModifier, true, 0},
+      {"Ctrl+Q", Qt::Key_Q, Qt::ControlModifier, false, 1},
+      {"W alone", Qt::Key_W, Qt::NoModifier, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    quits = 0;
+    viewer->openHelpPage("klondike.html");
+    viewer->activateWindow();
+    viewer->browser()->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
+    QTest::keyClick(viewer->browser(), Qt::Key(c.key), c.modifiers);
+    QApplication::processEvents();
+    EXPECT_EQ(viewer->isVisible(), !c.closes);
+    EXPECT_EQ(quits, c.quits);
+  }
+  HelpViewer::setQuitCommand({});
 }
 
 TEST_F(HelpTest, AMissingPageShowsAnEmptyWindow) {

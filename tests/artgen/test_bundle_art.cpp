@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QSize>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -54,6 +55,7 @@ std::vector<Expect> expectedImages() {
   for (const char* g : {"glyphs", "plainglyphs", "plainglyphs2"}) list.push_back({g, 36 * 12 + 30, 32, false});
   for (int i = 0; i < 6; ++i) list.push_back({"image" + QString::number(i), 256, 256, true});
   list.push_back({"cardolino", 256, 256, true});
+  for (int size : {48, 64, 128}) list.push_back({QString("cardolino-%1").arg(size), size, size, true});
   list.push_back({"JesterPicture", 128, 128, true});
   return list;
 }
@@ -217,6 +219,30 @@ TEST(BundleArt, TableBackgroundsTileWithoutSeams) {
     EXPECT_LT(seamX, 2.5 * inner + 2 * H);
     EXPECT_LT(seamY, 2.5 * inner + 2 * H);
     EXPECT_EQ(qAlpha(img.pixel(W / 2, H / 2)), 255);
+  }
+}
+
+// The icon at each size the desktop shows it: the whole drawing of the large
+// one at that size (not a corner of it, nor an empty square), with the corners
+// of the square clear around the round table.
+TEST(BundleArt, TheIconAtEverySizeIsTheWholeDrawing) {
+  const QImage large = load("cardolino");
+  ASSERT_FALSE(large.isNull());
+  for (int size : {48, 64, 128}) {
+    SCOPED_TRACE(size);
+    const QImage icon = load(QString("cardolino-%1").arg(size));
+    ASSERT_EQ(icon.size(), QSize(size, size));
+    const QImage expected = large.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    double diff = 0;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const QRgb a = icon.pixel(x, y), b = expected.pixel(x, y);
+        diff += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) +
+                std::abs(qAlpha(a) - qAlpha(b));
+      }
+    EXPECT_LT(diff / (size * size), 60.0);
+    EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(icon.pixel(size / 2, size / 2)), 255);
   }
 }
 

@@ -6,9 +6,11 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QScreen>
+#include <QSettings>
 #include <QTimer>
 
 #include "platform/Strings.h"
+#include "platform/WindowFrames.h"
 #include "tests/framework/FrameworkFixture.h"
 
 namespace {
@@ -88,7 +90,7 @@ TEST_F(FrameworkTest, WindowThatFitsKeepsItsSize) {
   AlertCatcher alert;
   TestGame* game = openGame();
   ASSERT_NE(game, nullptr);
-  EXPECT_EQ(game->window()->size(), QSize(720, 520));
+  EXPECT_EQ(game->window()->size(), QSize(720, 560));
   EXPECT_EQ(alert.shown, 0);
   QRect visible = QGuiApplication::primaryScreen()->availableGeometry();
   EXPECT_TRUE(visible.contains(game->window()->geometry().center()));
@@ -100,7 +102,7 @@ TEST_F(FrameworkTest, WideWindowIsNarrowedToTheScreenWithoutAlert) {
   ASSERT_NE(game, nullptr);
   QRect visible = QGuiApplication::primaryScreen()->availableGeometry();
   EXPECT_EQ(game->window()->width(), visible.width());
-  EXPECT_EQ(game->window()->height(), 520);
+  EXPECT_EQ(game->window()->height(), 560);
   EXPECT_EQ(alert.shown, 0);
 }
 
@@ -133,17 +135,60 @@ TEST_F(FrameworkTest, LargeCardsLoadTheLargeLayoutUnderTheirOwnFrameName) {
   EXPECT_EQ(large->frameAutosaveName(), "Large " + expected);
 }
 
-TEST_F(FrameworkTest, ClosedWindowReopensWithItsRememberedFrame) {
+TEST_F(FrameworkTest, ClosedWindowReopensWithItsRememberedFrameInsideTheScreen) {
   TestGame* game = openGame();
   ASSERT_NE(game, nullptr);
   game->window()->resize(650, 470);
   game->window()->move(40, 30);
-  QRect frame = game->window()->geometry();
+  const QRect kept = game->window()->geometry();
+  const QString key = platform::windowFrameKey(game->frameAutosaveName());
+  const QByteArray qtBytes = game->window()->saveGeometry();
   game->window()->close();
   flushDeletes();
   TestGame* again = openGame();
   ASSERT_NE(again, nullptr);
-  EXPECT_EQ(again->window()->size(), frame.size());
+  EXPECT_EQ(again->window()->geometry(), kept);
+  again->window()->close();
+  flushDeletes();
+
+  // The place a window opens at with nothing kept.
+  QSettings().remove(key);
+  TestGame* fresh = openGame();
+  ASSERT_NE(fresh, nullptr);
+  const QRect centred = fresh->window()->geometry();
+  fresh->window()->close();
+  flushDeletes();
+
+  // Frames kept under a window manager that draws a title bar of 20 and
+  // borders of 1 (5 at the bottom) around the window's own area.
+  const QMargins decoration(1, 20, 1, 5);
+  auto keptUnder = [&decoration](const QRect& client) {
+    return QVariantList{client, client.marginsAdded(decoration), false};
+  };
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const QSize size = centred.size();
+  struct Case {
+    const char* what;
+    QVariant value;
+    QRect expected;
+  };
+  const Case cases[] = {
+      {"past the bottom right of the free area", keptUnder(QRect(QPoint(area.right() - 100, area.bottom() - 50), size)),
+       QRect(QPoint(area.right() + 1 - size.width() - 1, area.bottom() + 1 - size.height() - 5), size)},
+      {"above the top left of the free area", keptUnder(QRect(QPoint(area.left() + 30, area.top() - 60), size)),
+       QRect(QPoint(area.left() + 30, area.top() + 20), size)},
+      {"on no screen", keptUnder(QRect(QPoint(area.right() + 4000, area.top()), size)), centred},
+      {"an older kind of value", qtBytes, centred},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QSettings().setValue(key, c.value);
+    TestGame* reopened = openGame();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->window()->geometry(), c.expected);
+    reopened->window()->close();
+    flushDeletes();
+  }
 }
 
 TEST_F(FrameworkTest, MenuItemsFollowTheDealsState) {

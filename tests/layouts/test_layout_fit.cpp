@@ -1,8 +1,8 @@
 // Each game opens on a screen of the area its card size is made for without
 // being cut: the window keeps its layout's size (no "Screen is too small"),
 // and every pile, label and control lies inside the table, under the menus
-// and the toolbar; and every control's text can be read on the built-in
-// tables.
+// and the toolbar, at that size and at the smallest the window can be made;
+// and every control's text can be read on the built-in tables.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -84,21 +84,32 @@ TEST_P(LayoutFit, TheWindowFitsTheScreenAndHoldsEverythingOnItsTable) {
   EXPECT_LE(window->width(), area.width()) << entry->name;
   EXPECT_LE(window->height(), area.height()) << entry->name;
 
-  // Laid out at the size it opened with.
-  QCoreApplication::processEvents();
+  // Laid out at the size it opened with, and at the smallest the window can
+  // be made: the whole table in both.
   // Menus and toolbar drawn with the desktop's own fonts take some more
-  // height than here: the layouts leave that much to spare.
+  // height than here: the layouts leave that much to spare at the size they
+  // open with.
   constexpr int kSpare = 12;
-  const QRect table = game->backgroundView->rect().adjusted(0, 0, 0, -kSpare);
-  ASSERT_FALSE(table.isEmpty());
-  for (QWidget* child : game->backgroundView->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-    const bool onTable = qobject_cast<CardPileView*>(child) || qobject_cast<QLabel*>(child) ||
-                         qobject_cast<QAbstractButton*>(child) || child->inherits("QComboBox");
-    if (!onTable || child->isHidden() || child == game->backgroundView->getDragImageView()) continue;
-    EXPECT_TRUE(table.contains(child->geometry()))
-        << entry->name << ": " << child->objectName().toStdString() << " at " << child->x() << "," << child->y() << " "
-        << child->width() << "x" << child->height() << " outside the table of " << table.width() << "x" << table.height() << " (with " << kSpare << " to spare)";
-  }
+  auto expectWholeTable = [&](const char* when, int spare) {
+    QCoreApplication::processEvents();
+    const QRect table = game->backgroundView->rect().adjusted(0, 0, 0, -spare);
+    ASSERT_FALSE(table.isEmpty());
+    for (QWidget* child : game->backgroundView->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+      const bool onTable = qobject_cast<CardPileView*>(child) || qobject_cast<QLabel*>(child) ||
+                           qobject_cast<QAbstractButton*>(child) || child->inherits("QComboBox");
+      if (!onTable || child->isHidden() || child == game->backgroundView->getDragImageView()) continue;
+      EXPECT_TRUE(table.contains(child->geometry()))
+          << entry->name << " " << when << ": " << child->objectName().toStdString() << " at " << child->x() << ","
+          << child->y() << " " << child->width() << "x" << child->height() << " outside the table of "
+          << table.width() << "x" << table.height() << " (with " << spare << " to spare)";
+    }
+  };
+  expectWholeTable("as it opens", kSpare);
+  // As small as the window system may make it (a window manager keeps to
+  // the window's minimum size, and so does Qt).
+  window->resize(1, 1);
+  EXPECT_EQ(window->size(), window->minimumSize()) << entry->name;
+  expectWholeTable("at its minimum size", 0);
   closeGame(game);
 }
 

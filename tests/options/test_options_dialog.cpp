@@ -10,9 +10,11 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTest>
 
 #include "settings/PreviewViews.h"
 #include "tests/options/OptionsTestSupport.h"
+#include "tests/support/PaintedPixels.h"
 #include "views/CardPileView.h"
 
 using namespace optionstest;
@@ -492,6 +494,53 @@ TEST_F(OptionsTest, HelpButtonOpensThePageOfTheSelectedTab) {
 }
 
 // Escape and the close box leave the dialog as OK does.
+// The cards on the table take a new back while the dialog is still open, as
+// the Card Back help page says: a back picked with the keyboard, and a
+// picture of the player's own dropped on the last cell. What the table's
+// window shows is what it painted.
+TEST_F(OptionsTest, TheCardsOnTheTableTakeANewBackAtOnce) {
+  prefs();
+  CardPileView::initialize();
+  QWidget table;  // a game's table: a pile of face-down cards
+  table.resize(200, 220);
+  auto* pile = new CardPileView(QRectF(20, 20, 100, 150), &table);
+  pile->cardPile()->addDeck();
+  table.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+  const QString picture = writePicture("own-back.png", QSize(160, 250));
+  struct Case {
+    const char* what;
+    std::function<void(PreferencesDialog&)> pick;
+  };
+  const Case cases[] = {
+      {"a built-in back picked with the keyboard",
+       [](PreferencesDialog& d) {
+         auto* cell = control<QAbstractButton>(&d, "cardBackCell2");
+         ASSERT_FALSE(cell->isChecked());
+         cell->setFocus();
+         QTest::keyClick(cell, Qt::Key_Space);
+         EXPECT_TRUE(cell->isChecked());
+       }},
+      {"a picture dropped on the last cell",
+       [&picture](PreferencesDialog& d) {
+         EXPECT_TRUE(drop(control<CardBackImageView>(&d, "cardBackImage4"), {QUrl::fromLocalFile(picture)}));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    runDialog([&](PreferencesDialog& d) {
+      QCoreApplication::processEvents();
+      const QImage before = gametest::paintedPixels(&table);
+      ASSERT_FALSE(before.isNull());
+      c.pick(d);
+      QCoreApplication::processEvents();
+      const QImage shown = gametest::paintedPixels(&table);
+      EXPECT_NE(gametest::pixelDifference(before, shown), "") << "the table still shows the old back";
+      EXPECT_EQ(gametest::pixelDifference(gametest::repaintedPixels(&table), shown), "");
+    });
+  }
+}
+
 TEST_F(OptionsTest, EscapeAndTheCloseBoxActAsOk) {
   runDialog([](PreferencesDialog& d) {
     click(&d, "vegasCheckBox");

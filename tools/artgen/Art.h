@@ -97,8 +97,12 @@ QImage makeDragShadow();
 QImage makeTableBackground(int index /*0..5*/);
 // A jester's head for the game list window (a picture of the "MainMenu" layout).
 QImage makeJesterPicture();
+// The program's icon, size x size pixels: drawn for each size the desktop
+// shows it at (the sizes of kIconSizes, "cardolino-48" ...; "cardolino" is
+// the 256 one).
 QImage makeIcon(const std::function<QImage(int suit, int value, bool large)>& face,
-                const QImage& back);
+                const QImage& back, int size = 256);
+inline constexpr int kIconSizes[] = {48, 64, 128, 256};
 
 // ---- The whole bundle (Bundle.cpp) -------------------------------------------
 // Every image of the bundle by name, both card sizes.

@@ -47,7 +47,9 @@ std::map<QString, QImage> makeAll() {
     CardSet set{Size{true}, {}};
     for (const auto& [name, img] : out) set.images[name] = img;
     auto face = [&](int suit, int value, bool) { return composeFace(set, suit, value, false, false); };
-    out["cardolino"] = makeIcon(face, composeBack(set, 7, false, false));
+    const QImage back = composeBack(set, 7, false, false);
+    for (int size : kIconSizes)
+      out[size == 256 ? QStringLiteral("cardolino") : QStringLiteral("cardolino-%1").arg(size)] = makeIcon(face, back, size);
   }
   return out;
 }

@@ -249,11 +249,14 @@ QImage makeTableBackground(int index) {
   return img;
 }
 
-QImage makeIcon(const std::function<QImage(int suit, int value, bool large)>& face, const QImage& back) {
+QImage makeIcon(const std::function<QImage(int suit, int value, bool large)>& face, const QImage& back, int size) {
+  // Drawn on a 256-pixel plan, scaled to the size asked for.
   const int N = 256;
-  QImage img = newImage(N, N);
+  QImage img = newImage(size, size);
   QPainter p(&img);
   setupPainter(p);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.scale(size / double(N), size / double(N));
   // A round felt table.
   QRectF disc(8, 8, N - 16, N - 16);
   QRadialGradient g(N * 0.42, N * 0.38, N * 0.62);
