@@ -1,6 +1,7 @@
 #include "games/klondike/AustralianPatience.h"
 
 #include "cards/Card.h"
+#include "games/shared/GameRules.h"
 #include "games/shared/StockWaste.h"
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"
@@ -30,17 +31,12 @@ void AustralianPatience::allocateMemory() {
   if (stockPile) stockPile->setShowRecycle(false);
 }
 
-void AustralianPatience::didRestoreGame() {
-  setStockOffsets();
-  if (discardPile) discardPile->setMaxVisibleCards(1);
-}
-
 void AustralianPatience::setStockOffsets() {
   if (!stockPile) return;
-  if (Preferences::sharedPreferences()->getCardSize() == CardSizeSmall)
-    stockPile->setOffsetX(1.0f, 0.25f);
-  else
+  if (largeCards())
     stockPile->setOffsetX(1.5f, 0.5f);
+  else
+    stockPile->setOffsetX(1.0f, 0.25f);
 }
 
 void AustralianPatience::dealCards(bool animate) {

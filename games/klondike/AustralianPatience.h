@@ -31,13 +31,12 @@ class AustralianPatience : public Klondike {
   void readOptions() override;
   // Klondike's piles; the empty stock never shows the recycle mark.
   void allocateMemory() override;
-  // The stock's fan and the one-card waste of a resumed game.
-  void didRestoreGame() override;
   // Four face-up rows over the seven piles.
   void dealCards(bool animate) override;
   // The stock's fan and the one-card waste.
   void didDeal(bool newDeal) override;
-  // By the settings' card size: (1.0, 0.25) small, (1.5, 0.5) large.
+  // By the window's card size: (1.0, 0.25) small, (1.5, 0.5) large; after
+  // a deal, and after a restore through Klondike's.
   void setStockOffsets() override;
   // The stock's count in its tool tip and in stockField.
   void setHintText() override;

@@ -11,7 +11,6 @@
 #include "games/shared/StockWaste.h"
 #include "platform/Strings.h"
 #include "settings/IniStore.h"
-#include "settings/Preferences.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 
@@ -93,25 +92,17 @@ void Canfield::readOptions() {
 
 void Canfield::setReserveOffsets() {
   if (!reservePile) return;
-  const bool large = Card::getCardSize() != CardSizeSmall;
+  const bool large = largeCards();
   if (superiorRules)
     reservePile->setOffsetX(0, large ? 30 : 20);
   else
     reservePile->setOffsetX(0, large ? 6 : 4);
 }
 
-void Canfield::setStockOffsetsAfterDeal() {
-  if (!stockPile) return;
-  if (prefs()->getCardSize() != 0)
-    stockPile->setOffsetX(1.0f, 0.5f);
-  else
-    stockPile->setOffsetX(0.5f, 0.25f);
-}
-
 void Canfield::didRestoreGame() {
   if (drawButton) drawButton->setEnabled(!stockHasBeenClicked);
   if (superiorButton) superiorButton->setEnabled(moveCount == 0);
-  setStockOffsetsAfterDeal();
+  spreadStock(stockPile);
   if (discardPile) discardPile->setMaxVisibleCards(numDraw);
 }
 
@@ -176,7 +167,7 @@ void Canfield::dealCards(bool animate) {
 
 void Canfield::didDeal(bool newDeal) {
   (void)newDeal;
-  setStockOffsetsAfterDeal();
+  spreadStock(stockPile);
   if (stockPile) stockPile->setShowRecycle(true);
   if (discardPile) discardPile->setMaxVisibleCards(numDraw);
 }

@@ -9,7 +9,6 @@
 #include "games/shared/StockWaste.h"
 #include "platform/Strings.h"
 #include "settings/IniStore.h"
-#include "settings/Preferences.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 
@@ -53,13 +52,7 @@ void Klondike::didRestoreGame() {
   if (discardPile) discardPile->setMaxVisibleCards(numDraw);
 }
 
-void Klondike::setStockOffsets() {
-  if (!stockPile) return;
-  if (prefs()->getCardSize() == CardSizeSmall)
-    stockPile->setOffsetX(0.5f, 0.25f);
-  else
-    stockPile->setOffsetX(1.0f, 0.5f);
-}
+void Klondike::setStockOffsets() { spreadStock(stockPile); }
 
 void Klondike::setNumToDraw(QObject* sender) {
   (void)sender;

@@ -59,7 +59,7 @@ class Klondike : public GameWindowController {
   void dealCards(bool animate) override;
   // Stock fan, recycle mark and the waste's width.
   void didDeal(bool newDeal) override;
-  // The stock's fan once the cards are out, by card size.
+  // The stock's fan once the cards are out, by the window's card size.
   virtual void setStockOffsets();
   // The Draw pop-up's action: the draw count, the waste's width, the
   // "Draw" key written at once.

@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 
-#include "games/pyramid/DiscardPileGames.h"
 #include "games/shared/GameRules.h"
 #include "settings/IniStore.h"
 #include "settings/SoundManager.h"
@@ -39,7 +38,7 @@ void Golf::readOptions() {
   if (kingStopsSequenceButton) kingStopsSequenceButton->setChecked(kingStopsSequence);
 }
 
-void Golf::didRestoreGame() { discardpilegames::setStockOffsets(stockPile); }
+void Golf::didRestoreGame() { spreadStock(stockPile); }
 
 void Golf::kingStopsSequenceClick(QObject* sender) {
   (void)sender;

@@ -4,6 +4,7 @@
 
 #include "cards/CardUndo.h"
 #include "games/pyramid/DiscardPileGames.h"
+#include "games/shared/GameRules.h"
 #include "games/shared/StockWaste.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
@@ -25,12 +26,12 @@ void GolfGame::allocateMemory() {
 }
 
 void GolfGame::setWasteOffsets() {
-  if (discardPile) discardPile->setOffsetX(Card::getCardSize() != CardSizeSmall ? 15 : 10, 0);
+  if (discardPile) discardPile->setOffsetX(largeCards() ? 15 : 10, 0);
 }
 
 void GolfGame::didDeal(bool newDeal) {
   (void)newDeal;
-  discardpilegames::setStockOffsets(stockPile);
+  spreadStock(stockPile);
 }
 
 void GolfGame::openingMove() {

@@ -32,7 +32,17 @@ void markIfLegal(GameWindowController& game, CardPileView* dest, bool legal) {
   if (legal && dest && game.dragView && dest != game.dragView) game.dragView->setTargetView(dest);
 }
 
-float sidewaysFanStep() { return Card::getCardSize() != CardSizeSmall ? 18 : 12; }
+bool largeCards() { return Card::getCardSize() != CardSizeSmall; }
+
+float sidewaysFanStep() { return largeCards() ? 18 : 12; }
+
+void spreadStock(CardPileView* stock) {
+  if (!stock) return;
+  if (largeCards())
+    stock->setOffsetX(1.0f, 0.5f);
+  else
+    stock->setOffsetX(0.5f, 0.25f);
+}
 
 void flyOntoSidewaysFan(GameWindowController& game, const CardPtr& card, CardPileView* from, CardPileView* to,
                         bool autoPlay) {

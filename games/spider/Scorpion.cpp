@@ -27,7 +27,7 @@ void Scorpion::allocateMemory() {
 
 void Scorpion::fanStock() {
   if (!stockPile) return;
-  const float step = Card::getCardSize() == CardSizeSmall ? 4.0f : 6.0f;
+  const float step = largeCards() ? 6.0f : 4.0f;
   stockPile->setOffsetX(step, step);
   stockPile->display();
 }
