@@ -73,29 +73,11 @@ void AustralianPatience::clickedCard(const CardPtr& card, CardPileView* in) {
   autoplay();
 }
 
-bool AustralianPatience::draggedPile(CardPile* pile, CardPileView* from) {
-  if (isWon || !pile || !from || from->pileType() == CardPileTypeStock) return false;
-  CardPtr pressed = from->clickedCard();
-  CardPile* source = from->cardPile();
-  const int index = pressed ? source->indexOfCard(pressed) : -1;
-  if (index < 0) return false;
-  if (from->pileType() == CardPileTypeTableau) {
-    // The pressed card and every card above it, whatever their order.
-    for (int i = index; i < source->cardCount(); ++i) pile->addCard(source->cardAtIndex(i));
-  } else {
-    if (index != source->cardCount() - 1) return false;
-    pile->addCard(pressed);
-  }
-  dragView = from;
-  startDrag(pile);
-  return true;
+bool AustralianPatience::canDragRun(CardPileView* from, int index) {
+  (void)index;
+  return from && from->pileType() == CardPileTypeTableau;
 }
 
 void AustralianPatience::tableauTest(CardPile* pile, CardPileView* dest) {
-  if (!dragView || !pile || !dest || dest == dragView || pile->cardCount() == 0) return;
-  CardPtr bottom = pile->bottomCard();
-  CardPtr top = dest->cardPile()->topCard();
-  const bool legal = top ? (bottom->suit() == top->suit() && bottom->value() == top->value() - 1)
-                         : bottom->value() == CardValueKing;
-  if (legal) dragView->setTargetView(dest);
+  markIfFitsOrKing(*this, pile, dest, rules::downInSuit);
 }

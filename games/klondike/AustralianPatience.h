@@ -44,9 +44,9 @@ class AustralianPatience : public Klondike {
   // ---- Moves ----
   // One card from the stock onto the waste; an empty stock does nothing.
   void clickedCard(const CardPtr& card, CardPileView* in) override;
-  // From a tableau pile the pressed card and everything above it; from the
-  // waste or a foundation the top card alone; nothing from the stock.
-  bool draggedPile(CardPile* pile, CardPileView* from) override;
+  // From a tableau pile the pressed card and everything above it, whatever
+  // their order; elsewhere the top card alone.
+  bool canDragRun(CardPileView* from, int index) override;
   // One rank lower in the same suit; a King on an empty pile.
   void tableauTest(CardPile* pile, CardPileView* dest) override;
 

@@ -163,24 +163,10 @@ void Klondike::drawFromStock() {
 // Drags and drops
 
 bool Klondike::canDragRun(CardPileView* from, int index) {
-  if (!from || from->pileType() != CardPileTypeTableau) return false;
-  const CardPile* pile = from->cardPile();
-  for (int i = index + 1; i < pile->cardCount(); ++i) {
-    CardPtr below = pile->cardAtIndex(i - 1);
-    CardPtr card = pile->cardAtIndex(i);
-    if (card->value() != below->value() - 1 || card->color() == below->color()) return false;
-  }
-  return true;
+  return from && from->pileType() == CardPileTypeTableau && rules::isRun(*from->cardPile(), index, rules::downAlternate);
 }
 
-void Klondike::tableauTest(CardPile* pile, CardPileView* dest) {
-  if (!dragView || !pile || !dest || dest == dragView || pile->cardCount() == 0) return;
-  CardPtr bottom = pile->bottomCard();
-  CardPtr top = dest->cardPile()->topCard();
-  const bool legal = top ? (bottom->color() != top->color() && bottom->value() == top->value() - 1)
-                         : bottom->value() == CardValueKing;
-  if (legal) dragView->setTargetView(dest);
-}
+void Klondike::tableauTest(CardPile* pile, CardPileView* dest) { markIfFitsOrKing(*this, pile, dest, rules::downAlternate); }
 
 // ---------------------------------------------------------------------------
 // Double clicks and automatic moves

@@ -82,6 +82,4 @@ bool Golf::liftable(const CardPtr& card, CardPileView* from) const {
          card == from->cardPile()->topCard();
 }
 
-void Golf::takeCard(const CardPtr& card, CardPileView* from) { from->cardPile()->removeCard(card); }
-
 double Golf::flightDuration() const { return CardPileView::duration(); }

@@ -74,13 +74,7 @@ void GolfGame::playCard(CardPileView* in) {
   CardPtr top = discardPile->cardPile()->topCard();
   if (!card || !top || !liftable(card, in) || !fitsOnWaste(*card, *top)) return;
   sounds()->playCardDownSound();
-  discardPile->cardPile()->addCard(card);
-  takeCard(card, in);
-  undoList->addUndoCard(in, discardPile, card);
-  in->update();
-  animateCard(card, in, discardPile);
-  discardPile->update();
-  countMove();
+  placeMovedCard(card, in, discardPile, false);
   checkForWin();
 }
 
@@ -112,7 +106,8 @@ void GolfGame::acceptPile(CardPile* pile, CardPileView* in) {
   checkForWin();
 }
 
-void GolfGame::animateCard(const CardPtr& card, CardPileView* from, CardPileView* to) {
+void GolfGame::animateCard(const CardPtr& card, CardPileView* from, CardPileView* to, bool autoPlay) {
+  (void)autoPlay;
   if (!card || !to) return;
   const QRectF target = to->frame();
   // The moved card counts: it lands one step beyond the card it covers.

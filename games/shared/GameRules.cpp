@@ -32,6 +32,13 @@ void markIfLegal(GameWindowController& game, CardPileView* dest, bool legal) {
   if (legal && dest && game.dragView && dest != game.dragView) game.dragView->setTargetView(dest);
 }
 
+void markIfFitsOrKing(GameWindowController& game, const CardPile* pile, CardPileView* dest, rules::Fits fits) {
+  if (!pile || !dest || pile->cardCount() == 0) return;
+  const Card& moving = *pile->bottomCard();
+  const CardPtr top = dest->cardPile()->topCard();
+  markIfLegal(game, dest, top ? fits(moving, *top) : moving.value() == CardValueKing);
+}
+
 bool largeCards() { return Card::getCardSize() != CardSizeSmall; }
 
 float sidewaysFanStep() { return largeCards() ? 18 : 12; }

@@ -35,6 +35,10 @@ bool isRun(const CardPile& pile, int from, Fits fits);
 // The last step of every drop test: marks dest as the drag's target when the
 // move is legal and dest is not the pile the drag came from.
 void markIfLegal(GameWindowController& game, CardPileView* dest, bool legal);
+// The drop test of a tableau built down by `fits` where only a King, or a
+// group led by one, fills an empty pile: marks dest when the bottom card of
+// the dragged pile fits dest's top card, or is a King and dest is empty.
+void markIfFitsOrKing(GameWindowController& game, const CardPile* pile, CardPileView* dest, rules::Fits fits);
 
 // The card size of the open window: true when its layout and its card
 // images were made for large cards. A size chosen in Options waits for the
