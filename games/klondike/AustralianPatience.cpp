@@ -55,9 +55,7 @@ void AustralianPatience::didDeal(bool newDeal) {
   if (discardPile) discardPile->setMaxVisibleCards(1);
 }
 
-void AustralianPatience::setHintText() {
-  if (stockPile) showStockCount();
-}
+void AustralianPatience::setHintText() { stockwaste::showCount(*this, stockField); }
 
 // ---------------------------------------------------------------------------
 // Moves

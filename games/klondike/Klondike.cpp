@@ -5,10 +5,9 @@
 #include <algorithm>
 
 #include "framework/SavedGameFile.h"
+#include "games/shared/DrawStock.h"
 #include "games/shared/GameRules.h"
 #include "games/shared/StockWaste.h"
-#include "platform/Strings.h"
-#include "settings/IniStore.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 
@@ -30,21 +29,12 @@ QString Klondike::variantSection() const {
 void Klondike::windowDidLoad() {
   drawButton = outlet<QComboBox>("drawButton");
   stockField = outlet<QLabel>("stockField");
-  if (drawButton) {
-    for (int i = 0; i < drawButton->count(); ++i)
-      drawButton->setItemText(i, platform::localizedString(drawButton->itemText(i)));
-    connect(drawButton, &QComboBox::activated, this, guarded([this] { setNumToDraw(drawButton); }));
-  }
+  drawstock::connectButton(*this, drawButton, [this] { setNumToDraw(drawButton); });
   thinStockWhileDealing = true;
   GameWindowController::windowDidLoad();
 }
 
-void Klondike::readOptions() {
-  // Only one and three are draws of the game; anything else stored (0, a
-  // word, "nan") reads as the default.
-  numDraw = ReadInt(gameName.toUtf8().constData(), "Draw", 3) == 1 ? 1 : 3;
-  if (drawButton) drawButton->setCurrentIndex(numDraw == 1 ? 0 : 1);
-}
+void Klondike::readOptions() { numDraw = drawstock::readDraw(*this, drawButton); }
 
 void Klondike::didRestoreGame() {
   if (drawButton) drawButton->setEnabled(!stockHasBeenClicked);
@@ -56,28 +46,10 @@ void Klondike::setStockOffsets() { spreadStock(stockPile); }
 
 void Klondike::setNumToDraw(QObject* sender) {
   (void)sender;
-  if (!drawButton) return;
-  numDraw = drawButton->currentIndex() == 0 ? 1 : 3;
-  if (discardPile) discardPile->setMaxVisibleCards(numDraw);
-  writeGameOption(*this, "Draw", numDraw);
+  drawstock::chooseDraw(*this, drawButton, numDraw);
 }
 
-int Klondike::showStockCount() { return stockwaste::showCount(*this, stockField); }
-
-void Klondike::setHintText() {
-  if (!stockPile) return;
-  const int count = showStockCount();
-  const bool wasteEmpty = !discardPile || discardPile->cardPile()->cardCount() == 0;
-  if (count == 0 && wasteEmpty) {
-    // Redrawn at once when the mark goes off; a mark already off needs none.
-    if (stockPile->showRecycle()) {
-      stockPile->setShowRecycle(false);
-      stockPile->display();
-    }
-  } else {
-    stockPile->setShowRecycle(true);
-  }
-}
+void Klondike::setHintText() { drawstock::showHint(*this, stockField); }
 
 void Klondike::emptyAllPiles() {
   if (stockPile) stockPile->setShowRecycle(false);
@@ -137,26 +109,16 @@ int Klondike::delegateCapabilities() const {
 
 void Klondike::clickedCard(const CardPtr& card, CardPileView* in) {
   (void)card;
-  if (!clickAllowed()) return;
-  if (!in || in->pileType() != CardPileTypeStock || !stockPile || !discardPile) return;
-  BusyScope busy(this);
-  stockHasBeenClicked = true;
-  if (drawButton) drawButton->setEnabled(false);
-  if (stockPile->cardPile()->cardCount() == 0 && !recycleWaste()) return;
-  drawFromStock();
-  setHintText();
-  autoplay();
+  auto lock = [this] {
+    stockHasBeenClicked = true;
+    if (drawButton) drawButton->setEnabled(false);
+  };
+  drawstock::click(*this, in, numDraw, lock, [this] { return recycleWaste(); });
 }
 
 bool Klondike::recycleWaste() {
   stockwaste::recycle(*this);
   return true;
-}
-
-void Klondike::drawFromStock() {
-  // A hand-edited draw count larger than the stock draws what the stock
-  // holds and stops.
-  if (stockwaste::turnCards(*this, numDraw) > 0) countMove();
 }
 
 // ---------------------------------------------------------------------------
