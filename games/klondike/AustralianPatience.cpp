@@ -1,9 +1,9 @@
 #include "games/klondike/AustralianPatience.h"
 
 #include "cards/Card.h"
+#include "games/shared/DrawStock.h"
 #include "games/shared/GameRules.h"
 #include "games/shared/StockWaste.h"
-#include "settings/Preferences.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 
@@ -62,13 +62,9 @@ void AustralianPatience::setHintText() { stockwaste::showCount(*this, stockField
 
 void AustralianPatience::clickedCard(const CardPtr& card, CardPileView* in) {
   (void)card;
-  if (!clickAllowed()) return;
-  if (!in || in->pileType() != CardPileTypeStock || !stockPile || !discardPile) return;
-  BusyScope busy(this);
-  if (stockwaste::turnCards(*this, 1) == 0) return;
-  countMove();
-  setHintText();
-  autoplay();
+  // Klondike's click with one card a turn, no lock (the stock-clicked flag
+  // stays 0) and no recycle: a click on the empty stock does nothing.
+  drawstock::click(*this, in, 1, [] {}, [] { return false; });
 }
 
 bool AustralianPatience::canDragRun(CardPileView* from, int index) {

@@ -1,8 +1,8 @@
 #pragma once
 // The stock of the games that turn one or three cards a click onto the waste
-// and may go through it again and again (Klondike, the games built on it and
-// Canfield): the Draw option with its pop-up, the stock click, and the
-// stock's hint with its recycle mark.
+// and go through it again (Klondike, Double Klondike and Canfield): the Draw
+// option with its pop-up, the stock click (Australian Patience's too, one
+// card a click with no recycle), and the stock's hint with its recycle mark.
 #include <functional>
 
 class CardPileView;
