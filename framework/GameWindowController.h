@@ -387,10 +387,13 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
   // autoFlip of the source (not the waste), hint, win test.
   virtual void moveCard(const CardPtr& card, CardPileView* from, CardPileView* to, bool autoPlay);
   // The move of the click-move frame, for a game with its own steps after
-  // it: the card onto `to` and off `from`, flown (at the autoplay speed with
-  // autoPlay), the autoplay sound when it goes onto a foundation, one
-  // counted move and one undo entry.
+  // it: the card onto `to` and off `from` (takeCard), flown (at the autoplay
+  // speed with autoPlay), the autoplay sound when it goes onto one of the
+  // foundations, one counted move and one undo entry.
   void placeMovedCard(const CardPtr& card, CardPileView* from, CardPileView* to, bool autoPlay);
+  // Takes a moved card off its pile: removed from it (a pile of fixed slots
+  // leaves the card's slot empty instead).
+  virtual void takeCard(const CardPtr& card, CardPileView* from);
   // The foundation a double click sends the card to: the first that takes it
   // by the standard rule (foundationTest's), or nullptr. Games whose
   // foundations start from another rank answer by their own rule.

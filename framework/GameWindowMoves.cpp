@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QToolBar>
+#include <algorithm>
 
 #include "cards/Card.h"
 #include "cards/DeckGenerators.h"
@@ -240,14 +241,18 @@ void GameWindowController::moveCard(const CardPtr& card, CardPileView* from, Car
 void GameWindowController::placeMovedCard(const CardPtr& card, CardPileView* from, CardPileView* to, bool autoPlay) {
   if (!card || !from || !to) return;
   to->cardPile()->addCard(card);
-  from->cardPile()->removeCard(card);
+  takeCard(card, from);
   from->update();
   animateCard(card, from, to, autoPlay);
   to->update();
-  if (to->pileType() == CardPileTypeFoundation) sounds()->playAutoplaySound();
+  // Only onto the game's foundations: a discard pile that merely looks like
+  // one (Aces Up's, Golf's) plays no autoplay sound.
+  if (std::find(foundation.begin(), foundation.end(), to) != foundation.end()) sounds()->playAutoplaySound();
   countMove();
   undoList->addUndoCard(from, to, card);
 }
+
+void GameWindowController::takeCard(const CardPtr& card, CardPileView* from) { from->cardPile()->removeCard(card); }
 
 CardPileView* GameWindowController::foundationFor(const CardPtr& card) const {
   if (!card) return nullptr;

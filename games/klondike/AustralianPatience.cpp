@@ -1,8 +1,9 @@
 #include "games/klondike/AustralianPatience.h"
 
 #include "cards/Card.h"
+#include "games/shared/DrawStock.h"
+#include "games/shared/GameRules.h"
 #include "games/shared/StockWaste.h"
-#include "settings/Preferences.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 
@@ -30,17 +31,12 @@ void AustralianPatience::allocateMemory() {
   if (stockPile) stockPile->setShowRecycle(false);
 }
 
-void AustralianPatience::didRestoreGame() {
-  setStockOffsets();
-  if (discardPile) discardPile->setMaxVisibleCards(1);
-}
-
 void AustralianPatience::setStockOffsets() {
   if (!stockPile) return;
-  if (Preferences::sharedPreferences()->getCardSize() == CardSizeSmall)
-    stockPile->setOffsetX(1.0f, 0.25f);
-  else
+  if (largeCards())
     stockPile->setOffsetX(1.5f, 0.5f);
+  else
+    stockPile->setOffsetX(1.0f, 0.25f);
 }
 
 void AustralianPatience::dealCards(bool animate) {
@@ -59,47 +55,23 @@ void AustralianPatience::didDeal(bool newDeal) {
   if (discardPile) discardPile->setMaxVisibleCards(1);
 }
 
-void AustralianPatience::setHintText() {
-  if (stockPile) showStockCount();
-}
+void AustralianPatience::setHintText() { stockwaste::showCount(*this, stockField); }
 
 // ---------------------------------------------------------------------------
 // Moves
 
 void AustralianPatience::clickedCard(const CardPtr& card, CardPileView* in) {
   (void)card;
-  if (!clickAllowed()) return;
-  if (!in || in->pileType() != CardPileTypeStock || !stockPile || !discardPile) return;
-  BusyScope busy(this);
-  if (stockwaste::turnCards(*this, 1) == 0) return;
-  countMove();
-  setHintText();
-  autoplay();
+  // Klondike's click with one card a turn, no lock (the stock-clicked flag
+  // stays 0) and no recycle: a click on the empty stock does nothing.
+  drawstock::click(*this, in, 1, [] {}, [] { return false; });
 }
 
-bool AustralianPatience::draggedPile(CardPile* pile, CardPileView* from) {
-  if (isWon || !pile || !from || from->pileType() == CardPileTypeStock) return false;
-  CardPtr pressed = from->clickedCard();
-  CardPile* source = from->cardPile();
-  const int index = pressed ? source->indexOfCard(pressed) : -1;
-  if (index < 0) return false;
-  if (from->pileType() == CardPileTypeTableau) {
-    // The pressed card and every card above it, whatever their order.
-    for (int i = index; i < source->cardCount(); ++i) pile->addCard(source->cardAtIndex(i));
-  } else {
-    if (index != source->cardCount() - 1) return false;
-    pile->addCard(pressed);
-  }
-  dragView = from;
-  startDrag(pile);
-  return true;
+bool AustralianPatience::canDragRun(CardPileView* from, int index) {
+  (void)index;
+  return from && from->pileType() == CardPileTypeTableau;
 }
 
 void AustralianPatience::tableauTest(CardPile* pile, CardPileView* dest) {
-  if (!dragView || !pile || !dest || dest == dragView || pile->cardCount() == 0) return;
-  CardPtr bottom = pile->bottomCard();
-  CardPtr top = dest->cardPile()->topCard();
-  const bool legal = top ? (bottom->suit() == top->suit() && bottom->value() == top->value() - 1)
-                         : bottom->value() == CardValueKing;
-  if (legal) dragView->setTargetView(dest);
+  markIfFitsOrKing(*this, pile, dest, rules::downInSuit);
 }

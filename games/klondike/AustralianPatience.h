@@ -31,13 +31,12 @@ class AustralianPatience : public Klondike {
   void readOptions() override;
   // Klondike's piles; the empty stock never shows the recycle mark.
   void allocateMemory() override;
-  // The stock's fan and the one-card waste of a resumed game.
-  void didRestoreGame() override;
   // Four face-up rows over the seven piles.
   void dealCards(bool animate) override;
   // The stock's fan and the one-card waste.
   void didDeal(bool newDeal) override;
-  // By the settings' card size: (1.0, 0.25) small, (1.5, 0.5) large.
+  // By the window's card size: (1.0, 0.25) small, (1.5, 0.5) large; after
+  // a deal, and after a restore through Klondike's.
   void setStockOffsets() override;
   // The stock's count in its tool tip and in stockField.
   void setHintText() override;
@@ -45,9 +44,9 @@ class AustralianPatience : public Klondike {
   // ---- Moves ----
   // One card from the stock onto the waste; an empty stock does nothing.
   void clickedCard(const CardPtr& card, CardPileView* in) override;
-  // From a tableau pile the pressed card and everything above it; from the
-  // waste or a foundation the top card alone; nothing from the stock.
-  bool draggedPile(CardPile* pile, CardPileView* from) override;
+  // From a tableau pile the pressed card and everything above it, whatever
+  // their order; elsewhere the top card alone.
+  bool canDragRun(CardPileView* from, int index) override;
   // One rank lower in the same suit; a King on an empty pile.
   void tableauTest(CardPile* pile, CardPileView* dest) override;
 

@@ -6,16 +6,13 @@
 #include <algorithm>
 
 #include "framework/SavedGameFile.h"
+#include "games/shared/DrawStock.h"
 #include "games/shared/GameRules.h"
 #include "games/shared/ReserveBlock.h"
 #include "games/shared/StockWaste.h"
-#include "platform/Strings.h"
 #include "settings/IniStore.h"
-#include "settings/Preferences.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
-
-using platform::L;
 
 namespace {
 
@@ -59,14 +56,7 @@ void Canfield::windowDidLoad() {
   if (superiorButton) {
     connect(superiorButton, &QAbstractButton::clicked, this, guarded([this] { superiorClick(superiorButton); }));
   }
-  if (drawButton) {
-    for (int i = 0; i < drawButton->count(); ++i)
-      drawButton->setItemText(i, platform::localizedString(drawButton->itemText(i)));
-    connect(drawButton, &QComboBox::activated, this, [this](int) {
-      BusyScope busy(this);
-      setNumToDraw(drawButton);
-    });
-  }
+  drawstock::connectButton(*this, drawButton, [this] { setNumToDraw(drawButton); });
   GameWindowController::windowDidLoad();
 }
 
@@ -84,45 +74,29 @@ void Canfield::readOptions() {
   const QByteArray section = gameName.toUtf8();
   superiorRules = ReadBool(section.constData(), "Superior", false);
   if (superiorButton) superiorButton->setChecked(superiorRules);
-  // Only one and three are draws of the game; anything else stored reads as
-  // the default.
-  numDraw = ReadInt(section.constData(), "Draw", 3) == 1 ? 1 : 3;
-  if (drawButton) drawButton->setCurrentIndex(numDraw == 1 ? 0 : 1);
+  numDraw = drawstock::readDraw(*this, drawButton);
   setReserveOffsets();
 }
 
 void Canfield::setReserveOffsets() {
   if (!reservePile) return;
-  const bool large = Card::getCardSize() != CardSizeSmall;
+  const bool large = largeCards();
   if (superiorRules)
     reservePile->setOffsetX(0, large ? 30 : 20);
   else
     reservePile->setOffsetX(0, large ? 6 : 4);
 }
 
-void Canfield::setStockOffsetsAfterDeal() {
-  if (!stockPile) return;
-  if (prefs()->getCardSize() != 0)
-    stockPile->setOffsetX(1.0f, 0.5f);
-  else
-    stockPile->setOffsetX(0.5f, 0.25f);
-}
-
 void Canfield::didRestoreGame() {
   if (drawButton) drawButton->setEnabled(!stockHasBeenClicked);
   if (superiorButton) superiorButton->setEnabled(moveCount == 0);
-  setStockOffsetsAfterDeal();
+  spreadStock(stockPile);
   if (discardPile) discardPile->setMaxVisibleCards(numDraw);
 }
 
 void Canfield::setNumToDraw(QObject* sender) {
   (void)sender;
-  numDraw = (drawButton && drawButton->currentIndex() == 0) ? 1 : 3;
-  if (discardPile) {
-    discardPile->setMaxVisibleCards(numDraw);
-    discardPile->display();
-  }
-  writeGameOption(*this, "Draw", numDraw);
+  drawstock::chooseDraw(*this, drawButton, numDraw);
 }
 
 void Canfield::superiorClick(QObject* sender) {
@@ -176,7 +150,7 @@ void Canfield::dealCards(bool animate) {
 
 void Canfield::didDeal(bool newDeal) {
   (void)newDeal;
-  setStockOffsetsAfterDeal();
+  spreadStock(stockPile);
   if (stockPile) stockPile->setShowRecycle(true);
   if (discardPile) discardPile->setMaxVisibleCards(numDraw);
 }
@@ -189,17 +163,7 @@ void Canfield::setFoundationLabels(bool quiet) {
   }
 }
 
-void Canfield::setHintText() {
-  if (!stockPile) return;
-  const int count = stockwaste::showCount(*this, stockField);
-  const bool bare = count == 0 && (!discardPile || discardPile->cardPile()->cardCount() == 0);
-  if (bare) {
-    stockPile->setShowRecycle(false);
-    stockPile->display();
-  } else {
-    stockPile->setShowRecycle(true);
-  }
-}
+void Canfield::setHintText() { drawstock::showHint(*this, stockField); }
 
 void Canfield::emptyAllPiles() {
   auto clear = [](CardPileView* view) {
@@ -252,18 +216,13 @@ bool Canfield::isFoundation(const CardPileView* view) const {
 
 void Canfield::clickedCard(const CardPtr& card, CardPileView* in) {
   (void)card;
-  if (!clickAllowed()) return;
-  if (!in || in->pileType() != CardPileTypeStock || !stockPile || !discardPile) return;
-  BusyScope busy(this);
-  stockHasBeenClicked = true;
-  if (drawButton) drawButton->setEnabled(false);
-  if (superiorButton) superiorButton->setEnabled(false);
-
-  // A new pass: the waste turned over becomes the stock.
-  if (stockPile->cardPile()->cardCount() == 0) stockwaste::recycle(*this);
-  if (stockwaste::turnCards(*this, numDraw) > 0) countMove();
-  setHintText();
-  autoplay();
+  auto lock = [this] {
+    stockHasBeenClicked = true;
+    if (drawButton) drawButton->setEnabled(false);
+    if (superiorButton) superiorButton->setEnabled(false);
+  };
+  // Any number of passes: the waste turned over becomes the stock.
+  drawstock::click(*this, in, numDraw, lock);
 }
 
 bool Canfield::canDragRun(CardPileView* from, int index) {

@@ -106,5 +106,4 @@ class Canfield : public GameWindowController {
   // Takes the stock's top card face up onto `to`; flown when animate (the
   // stock redrawn before, `to` after, with the deal sound).
   CardPtr dealFromStock(CardPileView* to, bool animate);
-  void setStockOffsetsAfterDeal();
 };

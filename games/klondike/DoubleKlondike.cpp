@@ -2,6 +2,7 @@
 
 #include "cards/Card.h"
 #include "framework/SavedGameFile.h"
+#include "games/shared/GameRules.h"
 #include "views/CardPileView.h"
 
 GameWindowController* DoubleKlondike::initFrom(GameHost* host) {
@@ -32,10 +33,10 @@ void DoubleKlondike::deal(bool newDeal, bool firstDeal) {
 
 void DoubleKlondike::setStockOffsets() {
   if (!stockPile) return;
-  if (Card::getCardSize() == CardSizeSmall)
-    stockPile->setOffsetX(0.5f, 0.25f);
-  else
+  if (largeCards())
     stockPile->setOffsetX(0.6f, 0.3f);
+  else
+    stockPile->setOffsetX(0.5f, 0.25f);
 }
 
 // ---------------------------------------------------------------------------

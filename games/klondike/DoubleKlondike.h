@@ -33,8 +33,8 @@ class DoubleKlondike : public Klondike {
   // Klondike's deal (its staircase has as many rows as there are columns),
   // with no recycles made yet, for a new deal and a restart alike.
   void deal(bool newDeal, bool firstDeal) override;
-  // The stock's fan once the cards are out, by the size the card images
-  // are drawn at: (0.5, 0.25) small, (0.6, 0.3) large.
+  // The stock's fan once the cards are out, by the window's card size:
+  // (0.5, 0.25) small, (0.6, 0.3) large.
   void setStockOffsets() override;
 
   // ---- Stock ----

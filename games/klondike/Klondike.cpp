@@ -5,11 +5,9 @@
 #include <algorithm>
 
 #include "framework/SavedGameFile.h"
+#include "games/shared/DrawStock.h"
 #include "games/shared/GameRules.h"
 #include "games/shared/StockWaste.h"
-#include "platform/Strings.h"
-#include "settings/IniStore.h"
-#include "settings/Preferences.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 
@@ -31,21 +29,12 @@ QString Klondike::variantSection() const {
 void Klondike::windowDidLoad() {
   drawButton = outlet<QComboBox>("drawButton");
   stockField = outlet<QLabel>("stockField");
-  if (drawButton) {
-    for (int i = 0; i < drawButton->count(); ++i)
-      drawButton->setItemText(i, platform::localizedString(drawButton->itemText(i)));
-    connect(drawButton, &QComboBox::activated, this, guarded([this] { setNumToDraw(drawButton); }));
-  }
+  drawstock::connectButton(*this, drawButton, [this] { setNumToDraw(drawButton); });
   thinStockWhileDealing = true;
   GameWindowController::windowDidLoad();
 }
 
-void Klondike::readOptions() {
-  // Only one and three are draws of the game; anything else stored (0, a
-  // word, "nan") reads as the default.
-  numDraw = ReadInt(gameName.toUtf8().constData(), "Draw", 3) == 1 ? 1 : 3;
-  if (drawButton) drawButton->setCurrentIndex(numDraw == 1 ? 0 : 1);
-}
+void Klondike::readOptions() { numDraw = drawstock::readDraw(*this, drawButton); }
 
 void Klondike::didRestoreGame() {
   if (drawButton) drawButton->setEnabled(!stockHasBeenClicked);
@@ -53,38 +42,14 @@ void Klondike::didRestoreGame() {
   if (discardPile) discardPile->setMaxVisibleCards(numDraw);
 }
 
-void Klondike::setStockOffsets() {
-  if (!stockPile) return;
-  if (prefs()->getCardSize() == CardSizeSmall)
-    stockPile->setOffsetX(0.5f, 0.25f);
-  else
-    stockPile->setOffsetX(1.0f, 0.5f);
-}
+void Klondike::setStockOffsets() { spreadStock(stockPile); }
 
 void Klondike::setNumToDraw(QObject* sender) {
   (void)sender;
-  if (!drawButton) return;
-  numDraw = drawButton->currentIndex() == 0 ? 1 : 3;
-  if (discardPile) discardPile->setMaxVisibleCards(numDraw);
-  writeGameOption(*this, "Draw", numDraw);
+  drawstock::chooseDraw(*this, drawButton, numDraw);
 }
 
-int Klondike::showStockCount() { return stockwaste::showCount(*this, stockField); }
-
-void Klondike::setHintText() {
-  if (!stockPile) return;
-  const int count = showStockCount();
-  const bool wasteEmpty = !discardPile || discardPile->cardPile()->cardCount() == 0;
-  if (count == 0 && wasteEmpty) {
-    // Redrawn at once when the mark goes off; a mark already off needs none.
-    if (stockPile->showRecycle()) {
-      stockPile->setShowRecycle(false);
-      stockPile->display();
-    }
-  } else {
-    stockPile->setShowRecycle(true);
-  }
-}
+void Klondike::setHintText() { drawstock::showHint(*this, stockField); }
 
 void Klondike::emptyAllPiles() {
   if (stockPile) stockPile->setShowRecycle(false);
@@ -144,15 +109,11 @@ int Klondike::delegateCapabilities() const {
 
 void Klondike::clickedCard(const CardPtr& card, CardPileView* in) {
   (void)card;
-  if (!clickAllowed()) return;
-  if (!in || in->pileType() != CardPileTypeStock || !stockPile || !discardPile) return;
-  BusyScope busy(this);
-  stockHasBeenClicked = true;
-  if (drawButton) drawButton->setEnabled(false);
-  if (stockPile->cardPile()->cardCount() == 0 && !recycleWaste()) return;
-  drawFromStock();
-  setHintText();
-  autoplay();
+  auto lock = [this] {
+    stockHasBeenClicked = true;
+    if (drawButton) drawButton->setEnabled(false);
+  };
+  drawstock::click(*this, in, numDraw, lock, [this] { return recycleWaste(); });
 }
 
 bool Klondike::recycleWaste() {
@@ -160,34 +121,14 @@ bool Klondike::recycleWaste() {
   return true;
 }
 
-void Klondike::drawFromStock() {
-  // A hand-edited draw count larger than the stock draws what the stock
-  // holds and stops.
-  if (stockwaste::turnCards(*this, numDraw) > 0) countMove();
-}
-
 // ---------------------------------------------------------------------------
 // Drags and drops
 
 bool Klondike::canDragRun(CardPileView* from, int index) {
-  if (!from || from->pileType() != CardPileTypeTableau) return false;
-  const CardPile* pile = from->cardPile();
-  for (int i = index + 1; i < pile->cardCount(); ++i) {
-    CardPtr below = pile->cardAtIndex(i - 1);
-    CardPtr card = pile->cardAtIndex(i);
-    if (card->value() != below->value() - 1 || card->color() == below->color()) return false;
-  }
-  return true;
+  return from && from->pileType() == CardPileTypeTableau && rules::isRun(*from->cardPile(), index, rules::downAlternate);
 }
 
-void Klondike::tableauTest(CardPile* pile, CardPileView* dest) {
-  if (!dragView || !pile || !dest || dest == dragView || pile->cardCount() == 0) return;
-  CardPtr bottom = pile->bottomCard();
-  CardPtr top = dest->cardPile()->topCard();
-  const bool legal = top ? (bottom->color() != top->color() && bottom->value() == top->value() - 1)
-                         : bottom->value() == CardValueKing;
-  if (legal) dragView->setTargetView(dest);
-}
+void Klondike::tableauTest(CardPile* pile, CardPileView* dest) { markIfFitsOrKing(*this, pile, dest, rules::downAlternate); }
 
 // ---------------------------------------------------------------------------
 // Double clicks and automatic moves

@@ -59,7 +59,7 @@ class Klondike : public GameWindowController {
   void dealCards(bool animate) override;
   // Stock fan, recycle mark and the waste's width.
   void didDeal(bool newDeal) override;
-  // The stock's fan once the cards are out, by card size.
+  // The stock's fan once the cards are out, by the window's card size.
   virtual void setStockOffsets();
   // The Draw pop-up's action: the draw count, the waste's width, the
   // "Draw" key written at once.
@@ -85,9 +85,6 @@ class Klondike : public GameWindowController {
   // The empty stock's refill from the waste (one history entry, also for an
   // empty waste); answers whether the click goes on to draw.
   virtual bool recycleWaste();
-  // Turns up to numDraw cards onto the waste (fewer when the stock runs
-  // out), recorded as one draw entry.
-  virtual void drawFromStock();
   // A face-up run from the pressed card: each card one lower than the one
   // beneath it and of the other colour; only in a tableau column.
   bool canDragRun(CardPileView* from, int index) override;
@@ -108,9 +105,6 @@ class Klondike : public GameWindowController {
   // Runs right after a recycle entry has been undone, before the two views
   // are redrawn.
   virtual void recycleUndone() {}
-  // The stock's count in its tool tip and in stockField; answers the count
-  // (setHintText's first part).
-  int showStockCount();
 };
 
 class GameHost;

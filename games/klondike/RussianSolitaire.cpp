@@ -1,6 +1,6 @@
 #include "games/klondike/RussianSolitaire.h"
 
-#include "views/CardPileView.h"
+#include "games/shared/GameRules.h"
 
 GameWindowController* RussianSolitaire::initFrom(GameHost* host) {
   gameSelectWindow = host;
@@ -11,10 +11,5 @@ GameWindowController* RussianSolitaire::initFrom(GameHost* host) {
 }
 
 void RussianSolitaire::tableauTest(CardPile* pile, CardPileView* dest) {
-  if (!dragView || !pile || !dest || dest == dragView || pile->cardCount() == 0) return;
-  CardPtr bottom = pile->bottomCard();
-  CardPtr top = dest->cardPile()->topCard();
-  bool legal = top ? (top->suit() == bottom->suit() && top->value() == bottom->value() + 1)
-                   : bottom->value() == CardValueKing;
-  if (legal) dragView->setTargetView(dest);
+  markIfFitsOrKing(*this, pile, dest, rules::downInSuit);
 }

@@ -4,6 +4,7 @@
 
 #include "games/klondike/DoubleYukon.h"
 #include "games/klondike/RussianSolitaire.h"
+#include "games/shared/GameRules.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 
@@ -49,14 +50,7 @@ bool Yukon::canDragRun(CardPileView* from, int index) {
   return from && from->pileType() == CardPileTypeTableau;
 }
 
-void Yukon::tableauTest(CardPile* pile, CardPileView* dest) {
-  if (!dragView || !pile || !dest || dest == dragView || pile->cardCount() == 0) return;
-  CardPtr bottom = pile->bottomCard();
-  CardPtr top = dest->cardPile()->topCard();
-  bool legal = top ? (top->value() == bottom->value() + 1 && top->color() != bottom->color())
-                   : bottom->value() == CardValueKing;
-  if (legal) dragView->setTargetView(dest);
-}
+void Yukon::tableauTest(CardPile* pile, CardPileView* dest) { markIfFitsOrKing(*this, pile, dest, rules::downAlternate); }
 
 void Yukon::doubleClickedCard(const CardPtr& card, CardPileView* in) {
   if (isWon || !card || !in || in->cardPile()->cardCount() == 0 || in->cardPile()->topCard() != card) return;

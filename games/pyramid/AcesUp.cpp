@@ -92,13 +92,7 @@ void AcesUp::clickedCard(const CardPtr& card, CardPileView* in) {
   if (!pressed || !pressed->faceUp() || pressed != in->cardPile()->topCard()) return;
   if (pressed->value() == CardValueAce || !higherCardOfSuit(pressed, in)) return;
   sounds()->playCardDownSound();
-  discardPile->cardPile()->addCard(pressed);
-  in->cardPile()->removeCard(pressed);
-  in->update();
-  animateCard(pressed, in, discardPile, false);
-  undoList->addUndoCard(in, discardPile, pressed);
-  discardPile->update();
-  countMove();
+  placeMovedCard(pressed, in, discardPile, false);
   checkForWin();
 }
 

@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 
-#include "games/pyramid/DiscardPileGames.h"
 #include "games/shared/GameRules.h"
 #include "settings/IniStore.h"
 #include "settings/SoundManager.h"
@@ -39,7 +38,7 @@ void Golf::readOptions() {
   if (kingStopsSequenceButton) kingStopsSequenceButton->setChecked(kingStopsSequence);
 }
 
-void Golf::didRestoreGame() { discardpilegames::setStockOffsets(stockPile); }
+void Golf::didRestoreGame() { spreadStock(stockPile); }
 
 void Golf::kingStopsSequenceClick(QObject* sender) {
   (void)sender;
@@ -82,7 +81,5 @@ bool Golf::liftable(const CardPtr& card, CardPileView* from) const {
   return from && from->pileType() == CardPileTypeTableau && card && card->faceUp() &&
          card == from->cardPile()->topCard();
 }
-
-void Golf::takeCard(const CardPtr& card, CardPileView* from) { from->cardPile()->removeCard(card); }
 
 double Golf::flightDuration() const { return CardPileView::duration(); }

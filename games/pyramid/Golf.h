@@ -42,6 +42,5 @@ class Golf : public GolfGame {
   void stockWasClicked() override;
   bool fitsOnWaste(const Card& card, const Card& top) const override;
   bool liftable(const CardPtr& card, CardPileView* from) const override;
-  void takeCard(const CardPtr& card, CardPileView* from) override;
   double flightDuration() const override;
 };

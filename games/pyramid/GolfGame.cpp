@@ -4,6 +4,7 @@
 
 #include "cards/CardUndo.h"
 #include "games/pyramid/DiscardPileGames.h"
+#include "games/shared/GameRules.h"
 #include "games/shared/StockWaste.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
@@ -25,12 +26,12 @@ void GolfGame::allocateMemory() {
 }
 
 void GolfGame::setWasteOffsets() {
-  if (discardPile) discardPile->setOffsetX(Card::getCardSize() != CardSizeSmall ? 15 : 10, 0);
+  if (discardPile) discardPile->setOffsetX(largeCards() ? 15 : 10, 0);
 }
 
 void GolfGame::didDeal(bool newDeal) {
   (void)newDeal;
-  discardpilegames::setStockOffsets(stockPile);
+  spreadStock(stockPile);
 }
 
 void GolfGame::openingMove() {
@@ -73,13 +74,7 @@ void GolfGame::playCard(CardPileView* in) {
   CardPtr top = discardPile->cardPile()->topCard();
   if (!card || !top || !liftable(card, in) || !fitsOnWaste(*card, *top)) return;
   sounds()->playCardDownSound();
-  discardPile->cardPile()->addCard(card);
-  takeCard(card, in);
-  undoList->addUndoCard(in, discardPile, card);
-  in->update();
-  animateCard(card, in, discardPile);
-  discardPile->update();
-  countMove();
+  placeMovedCard(card, in, discardPile, false);
   checkForWin();
 }
 
@@ -111,7 +106,8 @@ void GolfGame::acceptPile(CardPile* pile, CardPileView* in) {
   checkForWin();
 }
 
-void GolfGame::animateCard(const CardPtr& card, CardPileView* from, CardPileView* to) {
+void GolfGame::animateCard(const CardPtr& card, CardPileView* from, CardPileView* to, bool autoPlay) {
+  (void)autoPlay;
   if (!card || !to) return;
   const QRectF target = to->frame();
   // The moved card counts: it lands one step beyond the card it covers.

@@ -44,10 +44,10 @@ class GolfGame : public GameWindowController {
   // Nothing takes a drop.
   bool canAcceptPile(CardPile* pile, CardPileView* from, CardPileView* in) override;
   void acceptPile(CardPile* pile, CardPileView* in) override;
-  // The flight of a card played onto the waste: to the place after the
-  // waste's fanned cards, in flightDuration().
-  using GameWindowController::animateCard;
-  void animateCard(const CardPtr& card, CardPileView* from, CardPileView* to);
+  // A moved card's flight (every card moved by a click goes onto the
+  // waste): to the place after the waste's fanned cards, in
+  // flightDuration().
+  void animateCard(const CardPtr& card, CardPileView* from, CardPileView* to, bool autoPlay) override;
 
   // ---- Score, win, undo ----
   int scoreCount() override;
@@ -66,8 +66,6 @@ class GolfGame : public GameWindowController {
   // The card could be played from that view (the pyramid's uncovered cards,
   // a column's top card).
   virtual bool liftable(const CardPtr& card, CardPileView* from) const = 0;
-  // Takes the played card off its pile.
-  virtual void takeCard(const CardPtr& card, CardPileView* from) = 0;
   // A stock click that turned a card (Golf locks its option).
   virtual void stockWasClicked() {}
   virtual double flightDuration() const = 0;

@@ -5,7 +5,7 @@
 #include "cards/CardUndo.h"
 #include "framework/SavedGameFile.h"
 #include "games/pyramid/PyramidBlock.h"
-#include "games/pyramid/DiscardPileGames.h"
+#include "games/shared/GameRules.h"
 #include "games/shared/StockWaste.h"
 #include "platform/Strings.h"
 #include "settings/Preferences.h"
@@ -69,13 +69,13 @@ void Pyramid::allocateMemory() {
   thinStockWhileDealing = true;
 }
 
-void Pyramid::didRestoreGame() { discardpilegames::setStockOffsets(stockPile); }
+void Pyramid::didRestoreGame() { spreadStock(stockPile); }
 
 void Pyramid::dealCards(bool animate) { pyramid::deal(*this, pyramidPile, animate); }
 
 void Pyramid::didDeal(bool newDeal) {
   (void)newDeal;
-  discardpilegames::setStockOffsets(stockPile);
+  spreadStock(stockPile);
   if (stockPile) stockPile->setShowRecycle(true);
   passCount = 1;
 }

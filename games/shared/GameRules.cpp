@@ -32,7 +32,24 @@ void markIfLegal(GameWindowController& game, CardPileView* dest, bool legal) {
   if (legal && dest && game.dragView && dest != game.dragView) game.dragView->setTargetView(dest);
 }
 
-float sidewaysFanStep() { return Card::getCardSize() != CardSizeSmall ? 18 : 12; }
+void markIfFitsOrKing(GameWindowController& game, const CardPile* pile, CardPileView* dest, rules::Fits fits) {
+  if (!pile || !dest || pile->cardCount() == 0) return;
+  const Card& moving = *pile->bottomCard();
+  const CardPtr top = dest->cardPile()->topCard();
+  markIfLegal(game, dest, top ? fits(moving, *top) : moving.value() == CardValueKing);
+}
+
+bool largeCards() { return Card::getCardSize() != CardSizeSmall; }
+
+float sidewaysFanStep() { return largeCards() ? 18 : 12; }
+
+void spreadStock(CardPileView* stock) {
+  if (!stock) return;
+  if (largeCards())
+    stock->setOffsetX(1.0f, 0.5f);
+  else
+    stock->setOffsetX(0.5f, 0.25f);
+}
 
 void flyOntoSidewaysFan(GameWindowController& game, const CardPtr& card, CardPileView* from, CardPileView* to,
                         bool autoPlay) {

@@ -1,9 +1,10 @@
 #pragma once
 // What the games of several families share: the common building rules, the
-// "mark the target if the move is legal" step of every drop test, the fan
-// step of piles spread to the right, the stock of the games dealt out whole,
-// the checks a restore makes of a table no deal can reach, and writing one
-// game option to the settings file the moment it changes.
+// "mark the target if the move is legal" step of every drop test, the card
+// size of the open window with the fans that follow it, the stock of the
+// games dealt out whole, the checks a restore makes of a table no deal can
+// reach, and writing one game option to the settings file the moment it
+// changes.
 #include <vector>
 
 #include "cards/Card.h"
@@ -34,10 +35,22 @@ bool isRun(const CardPile& pile, int from, Fits fits);
 // The last step of every drop test: marks dest as the drag's target when the
 // move is legal and dest is not the pile the drag came from.
 void markIfLegal(GameWindowController& game, CardPileView* dest, bool legal);
+// The drop test of a tableau built down by `fits` where only a King, or a
+// group led by one, fills an empty pile: marks dest when the bottom card of
+// the dragged pile fits dest's top card, or is a King and dest is empty.
+void markIfFitsOrKing(GameWindowController& game, const CardPile* pile, CardPileView* dest, rules::Fits fits);
 
-// The step between the cards of a pile fanned to the right, by the card size
-// in use: 18 with large cards, 12 with small ones.
+// The card size of the open window: true when its layout and its card
+// images were made for large cards. A size chosen in Options waits for the
+// next opening, so a game lays out its piles by this answer, never by the
+// size the settings hold.
+bool largeCards();
+// The step between the cards of a pile fanned to the right: 18 with large
+// cards, 12 with small ones.
 float sidewaysFanStep();
+// The stock's fan once a deal is out: (0.5, 0.25), or (1.0, 0.5) with large
+// cards.
+void spreadStock(CardPileView* stock);
 // A moved card's flight (animateCard's) onto a pile fanned to the right: it
 // ends where the pile draws its top card, the card itself, which the pile
 // already holds (flyOntoPile, at the speed of a moved card).

@@ -25,7 +25,7 @@ void ThievesGame::allocateMemory() {
   if (stockPile) {
     stockPile->setPileType(CardPileTypeStock);
     stockPile->setShowRecycle(false);
-    if (Card::getCardSize() != CardSizeSmall)
+    if (largeCards())
       stockPile->setOffsetX(0.38f, 0.14f);
     else
       stockPile->setOffsetX(0.25f, 0.1f);

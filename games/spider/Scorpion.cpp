@@ -27,7 +27,7 @@ void Scorpion::allocateMemory() {
 
 void Scorpion::fanStock() {
   if (!stockPile) return;
-  const float step = Card::getCardSize() == CardSizeSmall ? 4.0f : 6.0f;
+  const float step = largeCards() ? 6.0f : 4.0f;
   stockPile->setOffsetX(step, step);
   stockPile->display();
 }
@@ -118,12 +118,7 @@ bool Scorpion::canDragRun(CardPileView* from, int index) {
   return from && from->pileType() == CardPileTypeTableau;
 }
 
-void Scorpion::tableauTest(CardPile* pile, CardPileView* dest) {
-  if (!pile || !dest || pile->cardCount() == 0) return;
-  const CardPtr moving = pile->bottomCard();
-  const CardPtr top = dest->cardPile()->topCard();
-  markIfLegal(*this, dest, top ? rules::downInSuit(*moving, *top) : moving->value() == CardValueKing);
-}
+void Scorpion::tableauTest(CardPile* pile, CardPileView* dest) { markIfFitsOrKing(*this, pile, dest, rules::downInSuit); }
 
 int Scorpion::undoSelectedMove() {
   return stockwaste::undoDealToPiles(*this) ? 1 : GameWindowController::undoSelectedMove();

@@ -58,12 +58,3 @@ void SimpleSimon::tableauTest(CardPile* pile, CardPileView* dest) {
   const CardPtr top = dest->cardPile()->topCard();
   markIfLegal(*this, dest, !top || rules::downAnySuit(*pile->bottomCard(), *top));
 }
-
-void SimpleSimon::acceptPile(CardPile* pile, CardPileView* in) {
-  (void)in;
-  CardPileView* target = dragView ? dragView->targetView() : nullptr;
-  if (!target || !pile) return;
-  BusyScope busy(this);
-  placeDroppedPile(pile, target);
-  checkForWin();
-}

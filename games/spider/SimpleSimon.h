@@ -31,6 +31,7 @@ class SimpleSimon : public Scorpion {
   void smartDrag(CardPile* pile) override;
   // One rank lower whatever the suit; anything onto an empty pile.
   void tableauTest(CardPile* pile, CardPileView* dest) override;
-  // The drop, with no card to turn up afterwards.
-  void acceptPile(CardPile* pile, CardPileView* in) override;
+  // Every card lies face up: a drop turns no card, not even one a saved
+  // game left face down.
+  void autoFlip(CardPileView* view) override { (void)view; }
 };

@@ -475,17 +475,6 @@ void Spider::startDrag(CardPile* pile) {
   restartRoundWhenDone();
 }
 
-bool Spider::canAcceptPile(CardPile* pile, CardPileView* from, CardPileView* in) {
-  (void)from;
-  if (pile && in) {
-    if (in->pileType() == CardPileTypeTableau)
-      tableauTest(pile, in, false);
-    else if (in->pileType() == CardPileTypeFoundation)
-      foundationTest(pile, in);
-  }
-  return dragView && dragView->targetView();
-}
-
 void Spider::tableauTest(CardPile* pile, CardPileView* dest, bool allowSelfMatch) {
   if (!dragView || !pile || !dest || pile->cardCount() == 0) return;
   if (dest == dragView && !allowSelfMatch) return;

@@ -128,7 +128,8 @@ class Spider : public GameWindowController {
   bool draggedPile(CardPile* pile, CardPileView* from) override;
   // The smart-drag target list and its cycle.
   void startDrag(CardPile* pile) override;
-  bool canAcceptPile(CardPile* pile, CardPileView* from, CardPileView* in) override;
+  // A run onto a pile whose top card is one rank higher, or onto an empty
+  // pile; the drag's own pile is a target only for the smart drag.
   void tableauTest(CardPile* pile, CardPileView* dest) override { tableauTest(pile, dest, false); }
   void tableauTest(CardPile* pile, CardPileView* dest, bool allowSelfMatch);
   // A whole run of 13 cards of one suit onto an empty foundation.

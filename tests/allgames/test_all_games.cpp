@@ -13,6 +13,9 @@
 //
 // The test knows no game: it finds the pile views of the window by type and
 // the cards by the decks the game itself makes (addDecks).
+//
+// Beside it, over every game: a card size chosen in Options waits for the
+// next opening of the game.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -32,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "cards/Card.h"
 #include "framework/GameRegistry.h"
 #include "framework/GameWindowController.h"
 #include "framework/SavedGameFile.h"
@@ -39,6 +43,7 @@
 #include "platform/Strings.h"
 #include "platform/Wait.h"
 #include "settings/Preferences.h"
+#include "settings/PreferencesDialog.h"
 #include "tests/support/DesktopInput.h"
 #include "tests/support/GameTestSupport.h"
 #include "views/BackgroundView.h"
@@ -808,5 +813,77 @@ TEST_P(AllGamesInFlightTest, InputWhileCardsFlyKeepsEveryCardOnOnePile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Registry, AllGamesInFlightTest, ::testing::Range(0, GameRegistry::kRowCount), rowName);
+
+// ---------------------------------------------------------------------------
+// A card size chosen in Options
+
+// The card size chosen in the real Options dialog (its card size box and OK,
+// from the game's own Options button) waits for the next opening: the open
+// window keeps the fans it was laid out with, through the dialog and through
+// the deal that follows it.
+class AllGamesCardSizeTest : public AllGamesTest {
+ protected:
+  void SetUp() override {
+    AllGamesTest::SetUp();
+    if (IsSkipped()) return;
+    // The dialog is answered by the test itself.
+    alertCloser_.stop();
+    gametest::useCardSize(Preferences::sharedPreferences(), CardSizeSmall);
+    installPreferencesDialog();
+  }
+  void TearDown() override {
+    AllGamesTest::TearDown();
+    PreferencesDialog::resetSharedForTesting();
+    Preferences::setModalRunner({});
+    gametest::useCardSize(Preferences::sharedPreferences(), CardSizeSmall);
+  }
+
+  // Every pile view of the window with its fan steps, one a line.
+  std::string fans() const {
+    std::ostringstream text;
+    for (CardPileView* view : pileViews(game_))
+      text << viewName(view) << " (" << view->getXOffset() << ", " << view->getYOffset() << ")\n";
+    return text.str();
+  }
+
+  // The game's Options button; in the dialog the card size box is clicked
+  // (small to large) and OK pressed.
+  void chooseLargeCardsInOptions() {
+    bool clicked = false;
+    QTimer::singleShot(0, [&clicked] {
+      PreferencesDialog* dialog = PreferencesDialog::existing();
+      if (!dialog) return;
+      if (auto* box = dialog->findChild<QAbstractButton*>("cardSizeCheckBox")) {
+        box->click();
+        clicked = true;
+      }
+      if (auto* ok = dialog->findChild<QAbstractButton*>("okButton")) ok->click();
+      if (dialog->isVisible()) dialog->done(0);
+    });
+    game_->prefsButton->trigger();
+    EXPECT_TRUE(clicked) << "the Options dialog opened with its card size box";
+  }
+};
+
+TEST_P(AllGamesCardSizeTest, LargeCardsChosenInOptionsWaitForTheNextOpening) {
+  ASSERT_TRUE(openGame());
+  ASSERT_NE(game_->prefsButton, nullptr);
+  ASSERT_NE(game_->redealButton, nullptr);
+  const std::string dealt = fans();
+
+  chooseLargeCardsInOptions();
+  ASSERT_EQ(Preferences::sharedPreferences()->getCardSize(), CardSizeLarge) << "the choice is kept for the next opening";
+  EXPECT_EQ(Card::getCardSize(), CardSizeSmall);
+  EXPECT_EQ(fans(), dealt) << "after Options";
+
+  // The window's next deal: Restart deals the same cards again.
+  ASSERT_TRUE(game_->redealButton->isEnabled());
+  game_->redealButton->trigger();
+  if (QMessageBox* sheet = game_->currentSheet()) sheet->buttons().value(0)->click();
+  gametest::runPending(2);
+  EXPECT_EQ(fans(), dealt) << "after the next deal";
+}
+
+INSTANTIATE_TEST_SUITE_P(Registry, AllGamesCardSizeTest, ::testing::Range(0, GameRegistry::kRowCount), rowName);
 
 }  // namespace

@@ -307,7 +307,7 @@ TEST_F(KlondikeTest, VegasScoringShowsTheStakeAndFiveForEveryCardHome) {
 }
 
 TEST_F(KlondikeTest, LargeCardsOpenTheLargeLayout) {
-  Preferences::sharedPreferences()->setCardSize(CardSizeLarge);
+  gametest::useCardSize(prefs, CardSizeLarge);
   // The offscreen screen is smaller than the large window: its alert is
   // answered at once.
   QTimer answer;
@@ -318,7 +318,7 @@ TEST_F(KlondikeTest, LargeCardsOpenTheLargeLayout) {
   answer.start();
   Klondike* game = openGame();
   answer.stop();
-  Preferences::sharedPreferences()->setCardSize(CardSizeSmall);
+  gametest::useCardSize(prefs, CardSizeSmall);
   ASSERT_NE(game, nullptr);
   EXPECT_EQ(game->window()->objectName(), "LargeKlondike");
   EXPECT_EQ(game->numT, 7);
