@@ -230,7 +230,7 @@ TEST_F(FrameworkTest, CloseDuringTheDropFlightOfADragWaitsForTheDrop) {
   gametest::TableMouse mouse;
   const QPointF press = gametest::cardPoint(source, moving);
   bool animatingAtClose = false;
-  host->onClosed = [&] { animatingAtClose = CardPileView::isAnimating() || CardPileView::isDragging(); };
+  host->onClosed = [&] { animatingAtClose = InputState::isAnimating() || InputState::isDragging(); };
 
   platform::setTimeScale(0.05);  // a drop flight long enough to close in
   mouse.press(source, press);
@@ -306,12 +306,12 @@ TEST_F(FrameworkTest, CloseAndQuitGoThroughWhateverThePressLeftBehind) {
     } else {
       mouse.press(game->discardPile, gametest::cardPoint(game->discardPile, top));
     }
-    ASSERT_TRUE(CardPileView::isDragging());
+    ASSERT_TRUE(InputState::isDragging());
     game->closeGame(c.quitting);
     runPending();
     EXPECT_EQ(host->closed, 1);
     EXPECT_EQ(host->terminated, c.quitting ? 1 : 0);
-    EXPECT_FALSE(CardPileView::isDragging());
+    EXPECT_FALSE(InputState::isDragging());
     flushDeletes();
     ASSERT_TRUE(game.isNull());
 
@@ -383,11 +383,11 @@ TEST_F(FrameworkTest, SheetOpenedDuringADragSendsTheDragHome) {
   gametest::TableMouse mouse;
   mouse.press(source, gametest::cardPoint(source, moving));
   mouse.move(source, gametest::pointOver(game->tableau[2]));
-  ASSERT_TRUE(CardPileView::isDragging());
+  ASSERT_TRUE(InputState::isDragging());
   press(game, "y");
   QMessageBox* sheet = game->currentSheet();
   ASSERT_NE(sheet, nullptr);
-  EXPECT_FALSE(CardPileView::isDragging());
+  EXPECT_FALSE(InputState::isDragging());
   EXPECT_EQ(source->cardPile()->topCard(), moving) << "the lifted card is back on its pile";
   // Its release, had it come, found the window blocked.
   sheetButton(sheet, "Cancel")->click();
