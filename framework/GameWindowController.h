@@ -17,10 +17,11 @@
 // - card flights over the table's drag image view;
 // - statistics bookkeeping and the saved game of the unfinished deal;
 // - closing: saves an unfinished deal, waits closeSettleDelay and tells the
-//   host. A close or quit that arrives while an operation of the game runs
-//   (a deal, a flight, an automatic move chain, a drag) is held back until
-//   that operation has ended; the controller is destroyed only once its
-//   last operation has returned.
+//   host. A close or quit that arrives while an operation runs (a deal, a
+//   flight, an automatic move chain, a drop) is held back until that
+//   operation has ended; the controller is destroyed only once its last
+//   operation has returned. The input rules behind it, and those for
+//   commands given in the middle of a gesture: views/InputState.h.
 //
 // Window layouts are Qt Designer files "<name>.ui" in the bundle. The
 // top-level widget is a QMainWindow; the outlets the base class finds by

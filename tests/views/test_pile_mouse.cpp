@@ -387,23 +387,36 @@ TEST_F(PileMouse, AModalWindowOpenedByAClickEndsThePress) {
   }
 }
 
-TEST_F(PileMouse, AModalWindowThatOpensDuringADragSendsItsCardsHome) {
-  press(src, onSix());
-  drag(src, overDst());
-  ASSERT_TRUE(InputState::isDragging());
-  ASSERT_TRUE(InputState::matchIsActive());
-  QMessageBox sheet(QMessageBox::Question, "Confirm", "Quit this game of Klondike?", QMessageBox::Ok, table.get());
-  sheet.setWindowModality(Qt::WindowModal);
-  sheet.open();
-  EXPECT_FALSE(InputState::isDragging());
-  EXPECT_EQ(pileOf(src), cards) << "the lifted card is back on its pile";
-  EXPECT_FALSE(table->getDragImageView()->isVisible());
-  EXPECT_FALSE(InputState::matchIsActive());
-  sheet.done(0);
-  // A release that comes after all drops nothing.
-  release(src, overDst());
-  EXPECT_TRUE(pileOf(dst).empty());
-  EXPECT_FALSE(delegate.has("accept"));
+// A modal window that opens while a drag is held sends its cards home; one
+// that opens while a press waits for its drag decision ends the press. The
+// motion and release that come after do nothing.
+TEST_F(PileMouse, AModalWindowThatOpensDuringAGestureEndsIt) {
+  for (bool held : {true, false}) {
+    SCOPED_TRACE(held ? "a drag held" : "a press waiting for its drag decision");
+    delegate.log.clear();
+    press(src, onSix());
+    if (held) {
+      drag(src, overDst());
+      ASSERT_TRUE(InputState::isDragging());
+      ASSERT_TRUE(InputState::matchIsActive());
+    }
+    QMessageBox sheet(QMessageBox::Question, "Confirm", "Quit this game of Klondike?", QMessageBox::Ok, table.get());
+    sheet.setWindowModality(Qt::WindowModal);
+    sheet.open();
+    EXPECT_FALSE(InputState::isDragging());
+    EXPECT_EQ(pileOf(src), cards) << "the lifted card is back on its pile";
+    EXPECT_FALSE(table->getDragImageView()->isVisible());
+    EXPECT_FALSE(InputState::matchIsActive());
+    sheet.done(0);
+    // A motion and a release that come after all lift and drop nothing.
+    drag(src, overDst());
+    EXPECT_FALSE(InputState::isDragging());
+    release(src, overDst());
+    EXPECT_TRUE(pileOf(dst).empty());
+    EXPECT_EQ(pileOf(src), cards);
+    EXPECT_FALSE(delegate.has("accept"));
+    EXPECT_EQ(delegate.only("draggedPile").size(), held ? 1u : 0u);
+  }
 }
 
 TEST_F(PileMouse, APressWhoseClickMovedTheCardDragsNothing) {
