@@ -678,6 +678,16 @@ class AllGamesInFlightTest : public AllGamesTest {
     if (historyIsEmpty()) rememberUndoBase();
   }
 
+  // A seed's play begins: its settings and random numbers, a new deal.
+  void startSeed(const Seed& seed) {
+    rng_.seed(static_cast<unsigned>(seed.number * 1000 + GetParam()));
+    useSettingsOf(seed);
+    SavedGameFile::remove(row_->name);
+    ASSERT_TRUE(openGame()) << "the window does not open";
+    deck_ = deckOf(game_);
+    rememberDeal();
+  }
+
   // Qt coordinates of the view for a table point.
   static QPointF qtPoint(CardPileView* view, QPointF tablePoint) {
     return views::toQtPoint(view, views::convertPoint(tablePoint, view->table(), view));
@@ -773,12 +783,7 @@ TEST_P(AllGamesInFlightTest, InputWhileCardsFlyKeepsEveryCardOnOnePile) {
   for (const Seed& seed : {Seed{11, true, true}, Seed{12, false}}) {
     SCOPED_TRACE(std::string(row_->name) + ", seed " + std::to_string(seed.number) +
                  (seed.playersSettings ? " (the player's settings)" : " (quiet settings)"));
-    rng_.seed(static_cast<unsigned>(seed.number * 1000 + GetParam()));
-    useSettingsOf(seed);
-    SavedGameFile::remove(row_->name);
-    ASSERT_TRUE(openGame()) << "the window does not open";
-    deck_ = deckOf(game_);
-    rememberDeal();
+    ASSERT_NO_FATAL_FAILURE(startSeed(seed));
     std::vector<std::string> done;
     auto trail = [&done] { return lastSteps(done); };
     for (int i = 0; i < kFlightSteps; ++i) {
@@ -1025,13 +1030,8 @@ class AllGamesHeldDragTest : public AllGamesInFlightTest {
 TEST_P(AllGamesHeldDragTest, CommandsWhileADragIsHeldMeetAWholeTable) {
   for (const Seed& seed : {Seed{21, true, true}, Seed{22, true, true}}) {
     SCOPED_TRACE(std::string(row_->name) + ", seed " + std::to_string(seed.number));
-    rng_.seed(static_cast<unsigned>(seed.number * 1000 + GetParam()));
-    useSettingsOf(seed);
+    ASSERT_NO_FATAL_FAILURE(startSeed(seed));
     platform::setTimeScale(kFlightScale);
-    SavedGameFile::remove(row_->name);
-    ASSERT_TRUE(openGame()) << "the window does not open";
-    deck_ = deckOf(game_);
-    rememberDeal();
     std::vector<std::string> done;
     auto trail = [&done] { return lastSteps(done); };
     for (int i = 0; i < kHeldSteps; ++i) {

@@ -27,13 +27,42 @@ QAction* menuItem(GameWindowController* game, const char* title) {
   return game->window()->findChild<QAction*>(QString::fromLatin1(title));
 }
 
+// A game whose first column's top card has just been pressed.
+class GestureTest : public FrameworkTest {
+ protected:
+  // Opens the game (with one stock turn made, when asked) and presses the
+  // card; with `drag`, the pointer moves on over the second column, the
+  // card in the hand.
+  void pressTheCard(bool stockTurn, bool drag) {
+    game = openGame();
+    ASSERT_NE(game, nullptr);
+    if (stockTurn) game->drawFromStock();
+    moving = game->clearForDrag();
+    source = game->tableau[0];
+    beforePress = game->describeTable();
+    mouse.press(source, gametest::cardPoint(source, moving));
+    if (drag) {
+      mouse.move(source, overTarget());
+      ASSERT_TRUE(InputState::isDragging());
+      ASSERT_EQ(source->cardPile()->indexOfCard(moving), -1) << "the card is in the hand";
+    }
+  }
+  QPointF overTarget() const { return gametest::pointOver(game->tableau[1]); }
+
+  TestGame* game = nullptr;
+  CardPtr moving;
+  CardPileView* source = nullptr;
+  QStringList beforePress;
+  gametest::TableMouse mouse;
+};
+
 }  // namespace
 
 // The game has made one stock turn; a card of the first column is dragged
 // (its smart-drag target, the second column, marked) and held while the
 // command comes. The cards go home first, the command runs on the whole
 // table, and the release that follows drops nothing.
-TEST_F(FrameworkTest, ACommandDuringAHeldDragSendsTheCardsHomeFirst) {
+TEST_F(GestureTest, ACommandDuringAHeldDragSendsTheCardsHomeFirst) {
   struct Case {
     const char* what;
     std::function<void(TestGame*)> command;
@@ -54,17 +83,7 @@ TEST_F(FrameworkTest, ACommandDuringAHeldDragSendsTheCardsHomeFirst) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TestGame* game = openGame();
-    ASSERT_NE(game, nullptr);
-    game->drawFromStock();
-    CardPtr moving = game->clearForDrag();
-    CardPileView* source = game->tableau[0];
-    gametest::TableMouse mouse;
-    mouse.press(source, gametest::cardPoint(source, moving));
-    mouse.move(source, gametest::pointOver(game->tableau[1]));
-    ASSERT_TRUE(InputState::isDragging());
-    ASSERT_EQ(source->cardPile()->indexOfCard(moving), -1) << "the card is in the hand";
-
+    ASSERT_NO_FATAL_FAILURE(pressTheCard(true, true));
     c.command(game);
     EXPECT_FALSE(InputState::isDragging());
     EXPECT_FALSE(game->backgroundView->getDragImageView()->isVisible());
@@ -76,8 +95,8 @@ TEST_F(FrameworkTest, ACommandDuringAHeldDragSendsTheCardsHomeFirst) {
     }
 
     const QStringList table = game->describeTable();
-    mouse.move(source, gametest::pointOver(game->tableau[1]));
-    mouse.release(source, gametest::pointOver(game->tableau[1]));
+    mouse.move(source, overTarget());
+    mouse.release(source, overTarget());
     runPending();
     EXPECT_EQ(game->describeTable(), table) << "the release dropped something";
     EXPECT_EQ(game->moveCount, c.moves);
@@ -88,41 +107,28 @@ TEST_F(FrameworkTest, ACommandDuringAHeldDragSendsTheCardsHomeFirst) {
 // What is no command leaves the drag alone: a modifier key going down on
 // its own (Ctrl on the way to Ctrl+Z), and a menu item that is refused
 // (nothing to undo). The drag then drops as usual.
-TEST_F(FrameworkTest, WhatIsNoCommandLeavesAHeldDragAlone) {
-  TestGame* game = openGame();
-  ASSERT_NE(game, nullptr);
-  CardPtr moving = game->clearForDrag();
-  CardPileView* source = game->tableau[0];
-  gametest::TableMouse mouse;
-  mouse.press(source, gametest::cardPoint(source, moving));
-  mouse.move(source, gametest::pointOver(game->tableau[1]));
-  ASSERT_TRUE(InputState::isDragging());
+TEST_F(GestureTest, WhatIsNoCommandLeavesAHeldDragAlone) {
+  ASSERT_NO_FATAL_FAILURE(pressTheCard(false, true));
   QKeyEvent control(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
   QCoreApplication::sendEvent(game->window(), &control);
   menuItem(game, "Undo")->trigger();
   EXPECT_TRUE(InputState::isDragging());
-  mouse.release(source, gametest::pointOver(game->tableau[1]));
+  mouse.release(source, overTarget());
   EXPECT_EQ(game->tableau[1]->cardPile()->topCard(), moving);
   EXPECT_EQ(game->moveCount, 1);
 }
 
 // A press that waits for its drag decision (smart dragging off) ends at a
 // command: the motion after it lifts nothing.
-TEST_F(FrameworkTest, ACommandEndsAPressWaitingForItsDragDecision) {
+TEST_F(GestureTest, ACommandEndsAPressWaitingForItsDragDecision) {
   prefs->setSmartDragging(false);
-  TestGame* game = openGame();
-  ASSERT_NE(game, nullptr);
-  game->drawFromStock();
-  CardPtr moving = game->clearForDrag();
-  CardPileView* source = game->tableau[0];
-  gametest::TableMouse mouse;
-  mouse.press(source, gametest::cardPoint(source, moving));
+  ASSERT_NO_FATAL_FAILURE(pressTheCard(true, false));
   ASSERT_FALSE(InputState::isDragging());
   press(game, "z");
   EXPECT_EQ(game->moveCount, 0);
-  mouse.move(source, gametest::pointOver(game->tableau[1]));
+  mouse.move(source, overTarget());
   EXPECT_FALSE(InputState::isDragging()) << "the press ended with the command";
-  mouse.release(source, gametest::pointOver(game->tableau[1]));
+  mouse.release(source, overTarget());
   EXPECT_EQ(source->cardPile()->topCard(), moving);
   EXPECT_EQ(game->moveCount, 0);
   EXPECT_TRUE(eachCardOnce(game));
@@ -132,15 +138,8 @@ TEST_F(FrameworkTest, ACommandEndsAPressWaitingForItsDragDecision) {
 // A command that reaches the window while a release still holds the cards
 // (the drop flight in the air; a command that comes other than by the
 // desktop's queue) runs once the drop has landed, on the table it left.
-TEST_F(FrameworkTest, ACommandDuringADropFlightRunsOnceTheCardsHaveLanded) {
-  TestGame* game = openGame();
-  ASSERT_NE(game, nullptr);
-  game->drawFromStock();
-  CardPtr moving = game->clearForDrag();
-  CardPileView* source = game->tableau[0];
-  const QStringList before = game->describeTable();
-  gametest::TableMouse mouse;
-  mouse.press(source, gametest::cardPoint(source, moving));
+TEST_F(GestureTest, ACommandDuringADropFlightRunsOnceTheCardsHaveLanded) {
+  ASSERT_NO_FATAL_FAILURE(pressTheCard(true, false));
   ASSERT_EQ(source->targetView(), game->tableau[1]);
   int movesAtUndo = -1;
   platform::setTimeScale(0.05);
@@ -156,5 +155,5 @@ TEST_F(FrameworkTest, ACommandDuringADropFlightRunsOnceTheCardsHaveLanded) {
   EXPECT_EQ(game->tableau[1]->cardPile()->topCard(), moving) << "the drop landed";
   runPending();
   EXPECT_EQ(game->moveCount, 1) << "then the Undo took it back";
-  EXPECT_EQ(game->describeTable(), before);
+  EXPECT_EQ(game->describeTable(), beforePress);
 }
