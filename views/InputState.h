@@ -15,7 +15,10 @@
 //            the button down makes it a drag), or a Shift peek.
 //   drag     a drag held: the button down, the cards lifted, no handler on
 //            the stack.
-//   modal    a modal window is open: an alert, a sheet, a dialog.
+//   modal    a modal window is open (an alert, a sheet, a dialog): it takes
+//            the mouse and the keys from the windows it blocks; from the
+//            moment it has gone until its loop has returned to the operation
+//            that opened it, input is dropped (platform/ModalWindows.h).
 //
 // What arrives (the rows), and what happens:
 //
@@ -39,11 +42,11 @@
 //   click callbacks, the drag decision. Busy: the desktop's input waits in
 //   its queue while an operation waits (the waits exclude input,
 //   platform/Wait.h) and is handled once it has ended, on the table it
-//   left; a press handed straight to a pile view meanwhile is ignored
+//   left; a press handed straight to a pile view during a flight is ignored
 //   (isAnimating, disableMouse). Pending or drag: the earlier gesture lost
 //   its release (another window took the mouse): it ends, then this press
-//   is handled. Modal: the modal window takes it (the game windows are
-//   blocked). A right press is ignored during a drag or a flight.
+//   is handled. Modal: the window's. A right press is ignored during a drag
+//   or a flight.
 // - motion (the button down): idle, nothing. Busy, queued. Pending: the
 //   press becomes a drag, the cards are lifted. Drag: the image follows the
 //   pointer and the pile under it is asked for a drop. Modal: the window's.
@@ -54,14 +57,12 @@
 //   opened.
 // - key command (a typed key, not a modifier alone; a menu item or its
 //   shortcut; a toolbar button; a game's own control; commandArrives()):
-//   idle, runs. Busy: keys are input and wait in the queue like the mouse.
+//   idle, runs. Busy: keys are input and wait in the queue like the mouse;
+//   a command that comes another way while a release still holds the cards
+//   runs once they have landed (whenIdle), never with cards in the hand.
 //   Pending: the press ends, then the command runs. Drag: the lifted cards
-//   go home, then the command runs, on a whole table; should it come while
-//   a release still holds the cards (not through the queue), it runs once
-//   they have landed (whenIdle), never with cards in the hand. Modal: the
-//   modal window takes the keys, the blocked window's shortcuts do not
-//   fire; once the window has gone, until its loop has returned, input is
-//   dropped (platform/ModalWindows.h).
+//   go home, then the command runs, on a whole table. Modal: the window's
+//   (a blocked window's shortcuts do not fire).
 // - close or quit (the close box, Close, Quit, SIGTERM, the session's end):
 //   idle, the game is saved and its window closes. Busy: held back until
 //   the operation has ended (whenIdle), the waits hurrying meanwhile, so

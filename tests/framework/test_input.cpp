@@ -5,8 +5,10 @@
 #include <QKeyEvent>
 #include <functional>
 #include <set>
+#include <string>
 
 #include "tests/framework/FrameworkFixture.h"
+#include "tests/support/DesktopInput.h"
 
 namespace {
 
@@ -22,6 +24,9 @@ bool eachCardOnce(GameWindowController* game) {
   }
   return cards == 52 && tags.size() == 52u;
 }
+
+// The table in words, bottom card first, pile by pile.
+std::string tableOf(const TestGame* game) { return game->describeTable().join(" | ").toStdString(); }
 
 QAction* menuItem(GameWindowController* game, const char* title) {
   return game->window()->findChild<QAction*>(QString::fromLatin1(title));
@@ -39,7 +44,7 @@ class GestureTest : public FrameworkTest {
     if (stockTurn) game->drawFromStock();
     moving = game->clearForDrag();
     source = game->tableau[0];
-    beforePress = game->describeTable();
+    beforePress = tableOf(game);
     mouse.press(source, gametest::cardPoint(source, moving));
     if (drag) {
       mouse.move(source, overTarget());
@@ -52,7 +57,7 @@ class GestureTest : public FrameworkTest {
   TestGame* game = nullptr;
   CardPtr moving;
   CardPileView* source = nullptr;
-  QStringList beforePress;
+  std::string beforePress;
   gametest::TableMouse mouse;
 };
 
@@ -94,11 +99,11 @@ TEST_F(GestureTest, ACommandDuringAHeldDragSendsTheCardsHomeFirst) {
       EXPECT_EQ(source->cardPile()->topCard(), moving);
     }
 
-    const QStringList table = game->describeTable();
+    const std::string table = tableOf(game);
     mouse.move(source, overTarget());
     mouse.release(source, overTarget());
     runPending();
-    EXPECT_EQ(game->describeTable(), table) << "the release dropped something";
+    EXPECT_EQ(tableOf(game), table) << "the release dropped something";
     EXPECT_EQ(game->moveCount, c.moves);
     delete game;
   }
@@ -155,5 +160,35 @@ TEST_F(GestureTest, ACommandDuringADropFlightRunsOnceTheCardsHaveLanded) {
   EXPECT_EQ(game->tableau[1]->cardPile()->topCard(), moving) << "the drop landed";
   runPending();
   EXPECT_EQ(game->moveCount, 1) << "then the Undo took it back";
-  EXPECT_EQ(game->describeTable(), beforePress);
+  EXPECT_EQ(tableOf(game), beforePress);
+}
+
+// While a sheet is open, the window it blocks takes neither keys nor the
+// mouse (its shortcuts do not fire); its close puts the sheet away
+// unanswered, and the game is saved as it stands.
+TEST_F(GestureTest, ASheetTakesTheInputOfItsWindowAndGoesWithItsClose) {
+  ASSERT_NO_FATAL_FAILURE(pressTheCard(true, false));
+  mouse.release(source, gametest::cardPoint(source, moving));
+  game->moveCount = game->COUNTS_FOR_CONFIRM + 1;
+  press(game, "y");
+  ASSERT_NE(game->currentSheet(), nullptr);
+  const std::string table = tableOf(game);
+  QWidget* window = game->window();
+  desktop::queueKey(window, Qt::Key_Z, QStringLiteral("\x1a"), Qt::ControlModifier);
+  desktop::queueKey(window, Qt::Key_Z, QStringLiteral("z"));
+  desktop::queueClick(game->stockPile, QPointF(20, 20));
+  desktop::deliverQueued();
+  runPending();
+  EXPECT_EQ(tableOf(game), table);
+  EXPECT_EQ(game->moveCount, game->COUNTS_FOR_CONFIRM + 1);
+  EXPECT_EQ(game->deals, 1);
+
+  window->close();
+  runPending();
+  EXPECT_EQ(host->closed, 1);
+  flushDeletes();
+  TestGame* again = openGame();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(tableOf(again), table) << "saved as it stood, not restarted";
+  EXPECT_EQ(again->currentSheet(), nullptr);
 }

@@ -1,9 +1,11 @@
 // The mouse protocol of the pile views: presses and click counts, drags,
 // drop targets, the drop and return flights, on real widgets (offscreen).
+#include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 
+#include "platform/ModalWindows.h"
 #include "tests/support/DesktopInput.h"
 #include "tests/views/ViewTestSupport.h"
 
@@ -353,6 +355,28 @@ TEST_F(PileMouse, InputDuringAFlightWaitsUntilItEnds) {
   EXPECT_TRUE(delegate.has("accept 2 dst"));
   QCoreApplication::processEvents();
   EXPECT_EQ(delegate.only("click nil"), (Log{"click nil stock"}));
+}
+
+// Input that comes after a modal window has gone, while its loop has not
+// yet handed back to the operation that opened it, is dropped: nothing
+// reaches the table inside that operation. Input after it reaches the table.
+TEST_F(PileMouse, InputBetweenAModalWindowsEndAndItsReturnIsDropped) {
+  ASSERT_NE(table->windowHandle(), nullptr);
+  const QPointF onStock(620, 600 - 450 - 125 + 60);  // Qt point of the stock in the window
+  QDialog dialog(table.get());
+  dialog.setWindowModality(Qt::ApplicationModal);
+  QTimer::singleShot(0, &dialog, [&] {
+    dialog.done(0);
+    desktop::queueClick(table.get(), onStock);
+    desktop::deliverQueued();
+  });
+  platform::runModal(&dialog, [&dialog] { return dialog.exec(); });
+  EXPECT_TRUE(delegate.log.empty());
+  // Elsewhere, so that the desktop does not make it a double click.
+  const QPointF onSix(40, 120);
+  desktop::queueClick(table.get(), onSix);
+  desktop::deliverQueued();
+  EXPECT_EQ(delegate.log, (Log{"click 6S src"}));
 }
 
 // A modal window that a press's click opens (an alert, a sheet) takes the
