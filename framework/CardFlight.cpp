@@ -36,8 +36,8 @@ void GameWindowController::flyImage(const QImage& image, const QRectF& start, co
   BusyScope busy(this);
   // Nested flights inside a longer operation keep the mouse off until the
   // outermost one ends.
-  const bool disabledHere = !CardPileView::isMouseDisabled();
-  if (disabledHere) CardPileView::disableMouse();
+  const bool disabledHere = !InputState::isMouseDisabled();
+  if (disabledHere) InputState::disableMouse();
   if (backgroundView) {
     backgroundView->setDragImage(image, start);
     QPointer<DragImageView> imageView = backgroundView->getDragImageView();
@@ -51,7 +51,7 @@ void GameWindowController::flyImage(const QImage& image, const QRectF& start, co
   // before the caller goes on (a drag starting next must not have its image
   // moved or hidden by it).
   if (backgroundView) backgroundView->landFlight();
-  if (disabledHere) CardPileView::enableMouse();
+  if (disabledHere) InputState::enableMouse();
 }
 
 void GameWindowController::animateDealtCard(const CardPtr& card, CardPileView* from, CardPileView* to) {

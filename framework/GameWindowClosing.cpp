@@ -1,4 +1,4 @@
-// Closing a game window: operations in progress hold a close back until they end, then the deal is saved and the host told.
+// Closing a game window: operations in progress hold a close back until they end (views/InputState.h), then the deal is saved and the host told.
 #include "framework/GameWindowController.h"
 
 #include <QAbstractButton>
@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
-#include <QTimer>
 #include <QToolBar>
 
 #include "cards/Card.h"
@@ -32,48 +31,16 @@ using platform::L;
 // ---------------------------------------------------------------------------
 // Operations in progress
 
-GameWindowController::BusyScope::BusyScope(GameWindowController* controller) : controller_(controller) {
-  if (controller_) ++controller_->busy_;
-}
-
-GameWindowController::BusyScope::~BusyScope() {
-  if (controller_ && --controller_->busy_ == 0) controller_->operationEnded();
-}
-
-bool GameWindowController::isBusy() const {
-  return operationRunning() || CardPileView::isAnimating() || CardPileView::isDragging();
-}
-
 CardPileViewDelegate* GameWindowController::pileDelegate() const { return relay_.get(); }
 
-bool GameWindowController::operationRunning() const { return busy_ > 0 || CardPileView::isHandlingMouse(); }
-
-void GameWindowController::operationEnded() {
-  if (closePending_) scheduleRetryClose();
-}
-
-// A held-back close goes on from the event loop, never from inside the
+// A held-back close: done once no operation is on the stack (the waits
+// hurry meanwhile). It goes on from the event loop, never from inside the
 // close request it held back (a window closing takes no second close).
-void GameWindowController::scheduleRetryClose() {
-  if (retryScheduled_) return;
-  retryScheduled_ = true;
-  auto retry = [this] {
-    retryScheduled_ = false;
-    retryClose();
-  };
-  if (busy_ == 0 && CardPileView::isHandlingMouse())
-    CardPileView::whenMouseIdle(this, retry);
-  else
-    QTimer::singleShot(0, this, retry);
-}
-
-// A held-back close: done once no operation of this game and no mouse
-// handler of its pile views runs. Each of them ends (the waits hurry
-// meanwhile); the one that ends last brings the close back here.
 void GameWindowController::retryClose() {
   if (!closePending_ || closing_) return;
-  if (operationRunning()) {
-    scheduleRetryClose();
+  if (InputState::isBusy()) {
+    // Another operation began before the retry came round.
+    InputState::whenIdle(this, [this] { retryClose(); });
     return;
   }
   closePending_ = false;
@@ -93,13 +60,15 @@ void GameWindowController::handleCloseRequest(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (operationRunning()) {
+  if (InputState::isBusy()) {
     // Held back until the operation has ended: what it does to the table
     // is whole when the game is saved. Its flights land at once meanwhile.
     event->ignore();
-    closePending_ = true;
     platform::setHurry(true);
-    scheduleRetryClose();
+    if (!closePending_) {
+      closePending_ = true;
+      InputState::whenIdle(this, [this] { retryClose(); });
+    }
     return;
   }
   windowWillClose();
@@ -120,9 +89,9 @@ void GameWindowController::windowWillClose() {
   closePending_ = false;
   BusyScope busy(this);
   // A drag still under way (its button held, or its release lost) puts its
-  // cards back on their pile before the deal is saved; so does any other
-  // press the mouse had started.
-  CardPileView::abandonMouse();
+  // cards back on their pile before the deal is saved; whatever else the
+  // mouse had started ends too.
+  InputState::endGesture();
   if (QMessageBox* sheet = sheet_) {
     sheet->disconnect(this);
     sheet->hide();

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QToolBar>
+#include <memory>
 
 #include "cards/Card.h"
 #include "cards/DeckGenerators.h"
@@ -39,7 +40,8 @@ void GameWindowController::installMenus() {
     QAction* menuItem = menu->addAction(L(title));
     menuItem->setObjectName(QString::fromLatin1(title));
     if (!keys.isEmpty()) menuItem->setShortcut(keys);
-    connect(menuItem, &QAction::triggered, this, [this, menuItem, action] { runMenuItem(menuItem, [&] { action(menuItem); }); });
+    connect(menuItem, &QAction::triggered, this,
+            [this, menuItem, action] { runMenuItem(menuItem, [menuItem, action] { action(menuItem); }); });
     return menuItem;
   };
   QMenu* game = bar->addMenu(L("Game"));
@@ -77,10 +79,20 @@ void GameWindowController::validateMenu(QMenu* menu) {
   }
 }
 
-void GameWindowController::runMenuItem(QAction* item, const std::function<void()>& action) {
-  if (!validateMenuItem(item)) return;
+void GameWindowController::runMenuItem(QAction* item, std::function<void()> action) {
+  runCommand(std::move(action), [this, item] { return validateMenuItem(item); });
+}
+
+void GameWindowController::runCommand(std::function<void()> command, std::function<bool()> allowed) {
+  if (!command || (allowed && !allowed())) return;
+  if (!InputState::commandArrives()) {
+    // A release still holds the cards: the command comes once they have
+    // landed, asked again then.
+    InputState::whenIdle(this, [this, command, allowed] { runCommand(command, allowed); });
+    return;
+  }
   BusyScope busy(this);
-  action();
+  command();
 }
 
 bool GameWindowController::validateMenuItem(QAction* item) {
@@ -98,8 +110,16 @@ bool GameWindowController::validateMenuItem(QAction* item) {
 // Keys
 
 void GameWindowController::handleKeyPress(QKeyEvent* event) {
-  BusyScope busy(this);
-  keyDown(event);
+  if (event->text().isEmpty()) {
+    // A modifier going down alone (Ctrl on the way to Ctrl+Z) is no
+    // command: a drag held meanwhile goes on.
+    BusyScope busy(this);
+    keyDown(event);
+    return;
+  }
+  // Every typed key is a command, the game's own keys included.
+  std::shared_ptr<QKeyEvent> key(event->clone());
+  runCommand([this, key] { keyDown(key.get()); });
 }
 
 void GameWindowController::keyDown(QKeyEvent* event) {

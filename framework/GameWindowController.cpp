@@ -262,10 +262,8 @@ void GameWindowController::connectControls() {
 
   auto wire = [this](QAction* action, void (GameWindowController::*method)(QObject*)) {
     if (!action) return;
-    connect(action, &QAction::triggered, this, [this, action, method] {
-      BusyScope busy(this);
-      (this->*method)(action);
-    });
+    connect(action, &QAction::triggered, this,
+            [this, action, method] { runCommand([this, action, method] { (this->*method)(action); }); });
   };
   wire(undoButton, &GameWindowController::undoMove);
   wire(redoButton, &GameWindowController::redoMove);
@@ -276,10 +274,8 @@ void GameWindowController::connectControls() {
   wire(rulesButton, &GameWindowController::helpClick);
   wire(statsButton, &GameWindowController::statsClick);
   if (autoplayButton) {
-    connect(autoplayButton, &QAbstractButton::clicked, this, [this] {
-      BusyScope busy(this);
-      autoPlayClick(autoplayButton);
-    });
+    connect(autoplayButton, &QAbstractButton::clicked, this,
+            [this] { runCommand([this] { autoPlayClick(autoplayButton); }); });
   }
 
   if (toolbar) {

@@ -17,10 +17,11 @@
 // - card flights over the table's drag image view;
 // - statistics bookkeeping and the saved game of the unfinished deal;
 // - closing: saves an unfinished deal, waits closeSettleDelay and tells the
-//   host. A close or quit that arrives while an operation of the game runs
-//   (a deal, a flight, an automatic move chain, a drag) is held back until
-//   that operation has ended; the controller is destroyed only once its
-//   last operation has returned.
+//   host. A close or quit that arrives while an operation runs (a deal, a
+//   flight, an automatic move chain, a drop) is held back until that
+//   operation has ended; the controller is destroyed only once its last
+//   operation has returned. The input rules behind it, and those for
+//   commands given in the middle of a gesture: views/InputState.h.
 //
 // Window layouts are Qt Designer files "<name>.ui" in the bundle. The
 // top-level widget is a QMainWindow; the outlets the base class finds by
@@ -51,6 +52,7 @@
 #include "cards/CardUndo.h"
 #include "framework/Games.h"
 #include "views/CardPileViewDelegate.h"
+#include "views/InputState.h"
 
 class BackgroundView;
 class CardPileView;
@@ -421,32 +423,33 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
   void countMove(int delta = 1);
 
   // ======== Operations in progress ========
+  // The rules for input, closes and commands while something is under way:
+  // views/InputState.h.
 
-  // Marks an operation of this controller as running for its lifetime:
-  // closes and quits that arrive meanwhile wait until every one has ended.
+  // Marks an operation of the game as on the stack for its lifetime (an
+  // InputState::Operation): closes and quits that arrive meanwhile wait
+  // until no operation is left.
   class BusyScope {
    public:
-    explicit BusyScope(GameWindowController* controller);
-    ~BusyScope();
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
+    explicit BusyScope(GameWindowController* controller) { (void)controller; }
 
    private:
-    QPointer<GameWindowController> controller_;
+    InputState::Operation operation_;
   };
-  // An operation of this controller (or a drag or drop of its pile views)
-  // is running.
-  bool isBusy() const;
   // A close or quit is waiting for the running operation to end.
   bool isClosePending() const { return closePending_; }
-  // Wraps a game's own control action: f runs as an operation.
+  // Wraps a game's own control action: f runs as a command of the window
+  // (runCommand).
   template <class F>
   auto guarded(F f) {
-    return [this, f]() {
-      BusyScope busy(this);
-      f();
-    };
+    return [this, f]() { runCommand(f); };
   }
+  // A command of the window (a key, a menu item, a toolbar button, a game's
+  // own control): the gesture under way ends first (a held drag's cards go
+  // home), then `command` runs as an operation; while a release still holds
+  // the cards, it runs once they have landed. `allowed`, when given, is
+  // asked first, each time: a command refused leaves the gesture alone.
+  void runCommand(std::function<void()> command, std::function<bool()> allowed = nullptr);
   // The delegate to give pile views a game makes itself.
   CardPileViewDelegate* pileDelegate() const;
 
@@ -521,15 +524,10 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
   void connectControls();
   void installMenus();
   void validateMenu(QMenu* menu);
-  void runMenuItem(QAction* item, const std::function<void()>& action);
+  void runMenuItem(QAction* item, std::function<void()> action);
   void fitToScreen();
   void handleCloseRequest(QCloseEvent* event);
   void handleKeyPress(QKeyEvent* event);
-  void operationEnded();
-  // An operation of this controller, or a mouse handler of a pile view, is
-  // on the stack: a close must wait for it.
-  bool operationRunning() const;
-  void scheduleRetryClose();
   void retryClose();
   void detachFromWindow();
   void sheetDidEnd(QMessageBox* sheet, QAbstractButton* defaultButton, bool restart);
@@ -541,9 +539,7 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
   std::unique_ptr<CardPileViewDelegate> relay_;
   QPointer<QMessageBox> sheet_;
   QString frameAutosaveName_;
-  int busy_ = 0;
   bool closePending_ = false;
-  bool retryScheduled_ = false;
   bool closing_ = false;
 };
 

@@ -104,7 +104,7 @@ int GameWindowController::delegateCapabilities() const {
 }
 
 bool GameWindowController::clickAllowed() const {
-  return !isWon && !CardPileView::isMouseDisabled() && !CardPileView::isDragging();
+  return !isWon && !InputState::isMouseDisabled() && !InputState::isDragging();
 }
 
 bool GameWindowController::draggedPile(CardPile* pile, CardPileView* from) {

@@ -2,7 +2,8 @@
 // Modal windows as they open: an alert, a sheet, a dialog, a panel run from
 // an event handler takes the mouse and keys from the windows it blocks. A
 // mouse button released while it is open never reaches the window where the
-// press began, so whatever that press had started must end when it opens.
+// press began, so whatever that press had started must end when it opens
+// (the input rules of the game windows: views/InputState.h).
 #include <QObject>
 #include <functional>
 

@@ -2,14 +2,12 @@
 // Timed waits on the main event loop, and the one time scale that tests may
 // turn down. The program itself always runs at scale 1.
 //
-// The rule for input during a wait (a card flight, a deal, an automatic move
-// chain, a sound that must end first): mouse and key input waits until the
-// operation that waits has ended and is handled then, on the table as that
-// operation left it; it is never handled inside the wait and never dropped.
+// A wait (a card flight, a deal, an automatic move chain, a sound that must
+// end first) leaves mouse and key input in the queue: it is handled once
+// the waiting operation has ended, never inside the wait, never dropped.
 // What is not input (timers, painting, a quit signal, a window's close
-// request) runs during the wait; a close or quit that finds an operation
-// under way is held back until it ends (the game window controller), and
-// asks the waits to hurry meanwhile.
+// request) runs during the wait. The input rules of the game windows, this
+// one among them, are in one table: views/InputState.h.
 #include <functional>
 
 namespace platform {

@@ -156,7 +156,7 @@ QWidget* BackgroundView::firstSubviewAt(const QPointF& point, const QWidget* ski
 }
 
 void BackgroundView::resetCursorRects() {
-  setCursor(CardPileView::matchIsActive() ? Qt::OpenHandCursor : Qt::ArrowCursor);
+  setCursor(InputState::matchIsActive() ? Qt::OpenHandCursor : Qt::ArrowCursor);
   for (CardPileView* pile : pileViews()) pile->resetCursorRects();
 }
 

@@ -1,23 +1,17 @@
 #include "views/CardPileView.h"
 
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QStyleHints>
-#include <QTimer>
 #include <cmath>
-#include <functional>
-#include <utility>
-#include <vector>
 
 #include "platform/Bundle.h"
 #include "platform/Canvas.h"
 #include "platform/Display.h"
-#include "platform/ModalWindows.h"
 #include "platform/Wait.h"
 #include "settings/Preferences.h"
 #include "views/BackgroundView.h"
+#include "views/InputState.h"
 #include "views/ViewGeometry.h"
 
 namespace {
@@ -39,80 +33,7 @@ ClassImages& classImages() {
   return images;
 }
 
-// The mouse, drag and animation flags of all pile views.
-bool _disableMouse = false;
-bool _isDragging = false;
-bool _isAnimating = false;
-bool cursorPushed = false;
 const double _duration = 0.15;
-
-// The view whose press waits for its drag decision: the next left-button
-// motion turns it into a drag, the release ends it.
-QPointer<CardPileView> pendingPress;
-// The view showing the Shift peek until its release.
-QPointer<CardPileView> peekingView;
-// The view whose drag is under way, until its release handling takes it
-// over (from then on nobody else may call the drag off).
-QPointer<CardPileView> draggingView;
-
-// Mouse handlers of pile views on the stack (a press, a motion or a release
-// being handled, with whatever the game does for it), and what waits until
-// there is none.
-int mouseDepth = 0;
-std::vector<std::pair<QPointer<QObject>, std::function<void()>>> mouseIdleWaiters;
-// Counts the presses called off (a modal window opened): a press handler
-// that finds it changed after a callback goes no further.
-unsigned long pressesAbandoned = 0;
-
-void runMouseIdleWaiters() {
-  auto waiters = std::move(mouseIdleWaiters);
-  mouseIdleWaiters.clear();
-  // Out of the handler first: they run from the event loop.
-  for (auto& [context, f] : waiters)
-    if (context) QTimer::singleShot(0, context.data(), std::move(f));
-}
-
-struct MouseHandling {
-  MouseHandling() { ++mouseDepth; }
-  ~MouseHandling() {
-    if (--mouseDepth == 0 && !mouseIdleWaiters.empty()) runMouseIdleWaiters();
-  }
-  MouseHandling(const MouseHandling&) = delete;
-  MouseHandling& operator=(const MouseHandling&) = delete;
-};
-
-// Click counting from the press times and places, as the desktop counts them.
-struct ClickState {
-  bool valid = false;
-  Qt::MouseButton button = Qt::NoButton;
-  quint64 time = 0;
-  QPointF global;
-  int count = 0;
-};
-ClickState clickState;
-
-int countClick(const QMouseEvent* event, bool doubleClickEvent) {
-  const QStyleHints* hints = QGuiApplication::styleHints();
-  const quint64 interval = static_cast<quint64>(hints->mouseDoubleClickInterval());
-  const qreal distance = hints->mouseDoubleClickDistance();
-  const quint64 time = event->timestamp();
-  const QPointF global = event->globalPosition();
-  const bool sameButton = clickState.valid && clickState.button == event->button();
-  bool continues;
-  if (doubleClickEvent) {
-    // The desktop has already found this press to follow the last one.
-    continues = sameButton;
-  } else {
-    continues = sameButton && time >= clickState.time && time - clickState.time <= interval &&
-                (global - clickState.global).manhattanLength() <= distance;
-  }
-  clickState.count = continues ? clickState.count + 1 : (doubleClickEvent ? 2 : 1);
-  clickState.valid = true;
-  clickState.button = event->button();
-  clickState.time = time;
-  clickState.global = global;
-  return clickState.count;
-}
 
 bool largeCards() { return Card::getCardSize() != 0; }
 float faceDownStep() { return largeCards() ? 12.0f : 8.0f; }
@@ -122,13 +43,7 @@ float faceDownStep() { return largeCards() ? 12.0f : 8.0f; }
 // ---------------------------------------------------------------- class side
 
 void CardPileView::initialize() {
-  static bool watching = false;
-  if (!watching && QCoreApplication::instance()) {
-    watching = true;
-    // A modal window takes the mouse: the release of a press under way, or
-    // of a drag, goes to it and never comes here.
-    platform::onModalWindowShown(QCoreApplication::instance(), [] { abandonMouse(); });
-  }
+  InputState::watchModalWindows();
   ClassImages& im = classImages();
   if (im.loaded) return;
   im.loaded = true;
@@ -150,55 +65,24 @@ void CardPileView::initialize() {
 
 void CardPileView::releaseClassImages() { classImages() = ClassImages(); }
 
-void CardPileView::disableMouse() { _disableMouse = true; }
-void CardPileView::enableMouse() { _disableMouse = false; }
-bool CardPileView::isMouseDisabled() { return _isDragging || _disableMouse; }
-bool CardPileView::isDragging() { return _isDragging; }
-void CardPileView::setIsAnimating() { _isAnimating = true; }
-void CardPileView::clearIsAnimating() { _isAnimating = false; }
-bool CardPileView::isAnimating() { return _isAnimating; }
 double CardPileView::duration() { return _duration; }
-bool CardPileView::matchIsActive() { return cursorPushed; }
-bool CardPileView::isHandlingMouse() { return mouseDepth > 0; }
 
-void CardPileView::whenMouseIdle(QObject* context, std::function<void()> f) {
-  if (!context || !f) return;
-  mouseIdleWaiters.emplace_back(QPointer<QObject>(context), std::move(f));
-  if (mouseDepth == 0) runMouseIdleWaiters();
+void CardPileView::endPeek() {
+  shiftToDrawFront_ = false;
+  update();
 }
 
-void CardPileView::abandonMouse() {
-  ++pressesAbandoned;
-  pendingPress = nullptr;
-  // The next press starts a click count of its own.
-  clickState = ClickState();
-  if (CardPileView* peeking = peekingView) {
-    peekingView = nullptr;
-    peeking->shiftToDrawFront_ = false;
-    peeking->update();
-  }
-  CardPileView* source = draggingView;
-  if (!_isDragging || !source || _isAnimating) return;
-  draggingView = nullptr;
-  _isDragging = false;
-  BackgroundView* t = source->table();
+void CardPileView::putBackLiftedCards() {
+  BackgroundView* t = table();
   if (t) {
     if (DragImageView* image = t->getDragImageView()) image->hide();
   }
-  source->draggingEndedAt(source->draggingLocation_, false);
-  if (cursorPushed) {
-    cursorPushed = false;
-    source->resetCursorRects();
-    if (t) t->resetCursorRects();
-  }
+  draggingEndedAt(draggingLocation_, false);
 }
 
-void CardPileView::resetMouseStateForTesting() {
-  _disableMouse = _isDragging = _isAnimating = cursorPushed = false;
-  pendingPress = nullptr;
-  peekingView = nullptr;
-  draggingView = nullptr;
-  clickState = ClickState();
+void CardPileView::resetCursors() {
+  resetCursorRects();
+  if (BackgroundView* t = table()) t->resetCursorRects();
 }
 
 // ------------------------------------------------------------- construction
@@ -422,7 +306,7 @@ QImage CardPileView::makeDragImage() {
   return image;
 }
 
-void CardPileView::resetCursorRects() { setCursor(matchIsActive() ? Qt::OpenHandCursor : Qt::ArrowCursor); }
+void CardPileView::resetCursorRects() { setCursor(InputState::matchIsActive() ? Qt::OpenHandCursor : Qt::ArrowCursor); }
 
 void CardPileView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
@@ -452,32 +336,31 @@ CardPile* CardPileView::dragPileForDrop() const {
 }
 
 // ------------------------------------------------------------------ the mouse
+// The rules for what arrives when: views/InputState.h.
 
-void CardPileView::mousePressEvent(QMouseEvent* event) {
-  MouseHandling handling;
-  if (event->button() == Qt::LeftButton) {
-    mouseDown(event, countClick(event, false));
-  } else if (event->button() == Qt::RightButton) {
-    countClick(event, false);
-    rightMouseDown(event);
-  }
-}
+void CardPileView::mousePressEvent(QMouseEvent* event) { pressEvent(event, false); }
 
-void CardPileView::mouseDoubleClickEvent(QMouseEvent* event) {
-  MouseHandling handling;
+void CardPileView::mouseDoubleClickEvent(QMouseEvent* event) { pressEvent(event, true); }
+
+void CardPileView::pressEvent(QMouseEvent* event, bool doubleClickEvent) {
   if (event->button() == Qt::LeftButton) {
-    mouseDown(event, countClick(event, true));
+    QPointer<CardPileView> guard(this);
+    if (!InputState::pressArrives() || !guard) return;
+    InputState::Operation handling;
+    mouseDown(event, InputState::countClick(event, doubleClickEvent));
   } else if (event->button() == Qt::RightButton) {
-    countClick(event, true);
+    InputState::Operation handling;
+    InputState::countClick(event, doubleClickEvent);
     rightMouseDown(event);
   }
 }
 
 void CardPileView::mouseMoveEvent(QMouseEvent* event) {
   if (!(event->buttons() & Qt::LeftButton)) return;
-  MouseHandling handling;
-  if (pendingPress == this) {
-    pendingPress = nullptr;
+  InputState::Operation handling;
+  InputState::State& input = InputState::state();
+  if (input.pendingPress == this) {
+    input.pendingPress = nullptr;
     QPointer<CardPileView> guard(this);
     beginDrag();
     if (!guard) return;
@@ -487,32 +370,15 @@ void CardPileView::mouseMoveEvent(QMouseEvent* event) {
 
 void CardPileView::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  MouseHandling handling;
-  if (pendingPress == this) pendingPress = nullptr;  // the press ends without a drag
+  InputState::Operation handling;
+  InputState::State& input = InputState::state();
+  if (input.pendingPress == this) input.pendingPress = nullptr;  // the press ends without a drag
   mouseUp(event);
 }
 
 void CardPileView::mouseDown(QMouseEvent* event, int eventClickCount) {
-  // A left press during a drag means the drag's release was lost (another
-  // window took the mouse): its cards fly home first, so the piles never stop
-  // answering.
-  if (_isDragging && !_isAnimating && !_disableMouse && draggingView) {
-    QPointer<CardPileView> self(this);
-    CardPileView* source = draggingView;
-    source->targetView_ = nullptr;
-    source->mouseUp(nullptr);
-    if (!self) return;
-  }
-  if (_isDragging || _isAnimating || _disableMouse) return;
-  // A press still waiting for its drag decision, or a peek, lost its
-  // release: it ends here, without a drag.
-  pendingPress = nullptr;
-  if (CardPileView* peeking = peekingView) {
-    peekingView = nullptr;
-    peeking->shiftToDrawFront_ = false;
-    peeking->update();
-  }
-
+  if (InputState::isMouseDisabled() || InputState::isAnimating()) return;
+  InputState::State& input = InputState::state();
   targetView_ = nullptr;
   targetCard_ = nullptr;
   dragIndex_ = -1;
@@ -523,7 +389,7 @@ void CardPileView::mouseDown(QMouseEvent* event, int eventClickCount) {
   if (mods & Qt::ShiftModifier) {
     if (clickedCard_ && clickedCard_->faceUp()) {
       shiftToDrawFront_ = true;
-      peekingView = this;
+      input.peekingView = this;
       update();
     }
     return;
@@ -533,7 +399,7 @@ void CardPileView::mouseDown(QMouseEvent* event, int eventClickCount) {
   QPointer<CardPileView> guard(this);
   // A callback that opened a modal window (an alert, a sheet, a dialog)
   // took the rest of the press with it: its release went to that window.
-  const unsigned long abandoned = pressesAbandoned;
+  const unsigned long ended = InputState::gesturesEnded();
   if (clickedCard_ || pileType_ == CardPileTypeStock || pileType_ == CardPileTypeGridCell) {
     const bool command = mods & Qt::ControlModifier;
     const bool option = mods & Qt::AltModifier;
@@ -558,7 +424,7 @@ void CardPileView::mouseDown(QMouseEvent* event, int eventClickCount) {
     } else if (delegateFlags_ & CardPileDelegateClickedCard) {
       delegate_->clickedCard(clickedCard_, this);
       if (!guard) return;
-      if (pressesAbandoned != abandoned) {
+      if (InputState::gesturesEnded() != ended) {
         clickedCard_ = nullptr;
         clickCount_ = 0;
         return;
@@ -572,7 +438,7 @@ void CardPileView::mouseDown(QMouseEvent* event, int eventClickCount) {
   if (prefs->getSmartDragging() && prefs->getOneClickMoves()) {
     beginDrag();
   } else {
-    pendingPress = this;
+    input.pendingPress = this;
   }
 }
 
@@ -588,20 +454,21 @@ void CardPileView::beginDrag() {
   if (clickedCard_ && cardPile_->indexOfCard(clickedCard_) < 0) clickedCard_ = nullptr;
   if (!clickedCard_ || !delegate_ || !(delegateFlags_ & CardPileDelegateDraggedPile)) return;
 
-  _isDragging = true;
-  draggingView = this;
+  InputState::State& input = InputState::state();
+  input.dragging = true;
   dragImageRect_ = getRectForCard(clickedCard_);
   QPointer<CardPileView> guard(this);
-  const unsigned long abandoned = pressesAbandoned;
+  const unsigned long ended = InputState::gesturesEnded();
   const bool lifted = delegate_->draggedPile(dragCardPile_.get(), this);
   if (!guard) return;
-  if (pressesAbandoned != abandoned) {
+  if (InputState::gesturesEnded() != ended) {
     // Called off before any card left the pile.
-    if (draggingView == this) draggingView = nullptr;
-    _isDragging = false;
+    input.dragging = false;
     dragCardPile_->empty();
     return;
   }
+  // From here until its release, the drag can be ended (its cards put back).
+  input.draggingView = this;
   if (!lifted) return;
 
   const int k = std::max(1, dragCardPile_->cardCount());
@@ -618,15 +485,16 @@ void CardPileView::beginDrag() {
 
   draggingBeganAt(pressPoint_);
   delegate_->startDrag(dragCardPile_.get());
-  if (!guard || pressesAbandoned != abandoned) return;
-  if (targetView_ && !cursorPushed) {
-    cursorPushed = true;
+  if (!guard || InputState::gesturesEnded() != ended) return;
+  if (targetView_ && !input.matchActive) {
+    input.matchActive = true;
     if (t) t->resetCursorRects();
   }
 }
 
 void CardPileView::mouseDragged(QMouseEvent* event) {
-  if (!_isDragging || _disableMouse) return;
+  InputState::State& input = InputState::state();
+  if (!input.dragging || input.mouseDisabled) return;
   BackgroundView* t = table();
   if (!t) return;
   const QPointF p = views::convertPoint(views::fromQtPoint(this, event->position()), this, t);
@@ -639,35 +507,36 @@ void CardPileView::mouseDragged(QMouseEvent* event) {
   if (auto* pile = qobject_cast<CardPileView*>(candidate)) {
     QPointer<CardPileView> guard(this);
     pile->_draggingEntered(this);
-    if (!guard || !_isDragging) return;
+    if (!guard || !input.dragging) return;
   }
-  if (targetView_ && !cursorPushed) {
-    cursorPushed = true;
+  if (targetView_ && !input.matchActive) {
+    input.matchActive = true;
     t->resetCursorRects();
   }
 }
 
 void CardPileView::mouseUp(QMouseEvent*) {
-  if (_isAnimating || _disableMouse) return;
+  InputState::State& input = InputState::state();
+  if (input.animating || input.mouseDisabled) return;
   QPointer<CardPileView> guard(this);
   if (shiftToDrawFront_) {
     shiftToDrawFront_ = false;
-    if (peekingView == this) peekingView = nullptr;
+    if (input.peekingView == this) input.peekingView = nullptr;
     update();
-  } else if (_isDragging) {
+  } else if (input.dragging) {
     // This release finishes the drag: nothing may call it off from here on.
-    if (draggingView == this) draggingView = nullptr;
+    if (input.draggingView == this) input.draggingView = nullptr;
     if (targetView_) {
       QPointer<CardPileView> target = targetView_;
       animateDragCompletion();
       waitForDragFlight();
       if (!guard) {
-        _isDragging = false;
+        input.dragging = false;
         return;
       }
       if (target) target->prepareForDragOperation(this);
       if (!guard) {
-        _isDragging = false;
+        input.dragging = false;
         return;
       }
       if (BackgroundView* t = table()) {
@@ -678,27 +547,26 @@ void CardPileView::mouseUp(QMouseEvent*) {
       animateDragReturn();
       waitForDragFlight();
       if (!guard) {
-        _isDragging = false;
+        input.dragging = false;
         return;
       }
     }
     targetView_ = nullptr;
-    _isDragging = false;
+    input.dragging = false;
   }
-  if (cursorPushed) {
-    cursorPushed = false;
-    resetCursorRects();
-    if (BackgroundView* t = table()) t->resetCursorRects();
+  if (input.matchActive) {
+    input.matchActive = false;
+    resetCursors();
   }
 }
 
 void CardPileView::waitForDragFlight() {
   QPointer<BackgroundView> t = table();
-  while (_isAnimating) {
+  while (InputState::isAnimating()) {
     // A flight that no longer runs has lost its completion: nothing more
     // will land.
     if (!t || !t->isFlightRunning()) {
-      _isAnimating = false;
+      InputState::clearIsAnimating();
       return;
     }
     // A wait cut short (the program closes the game or ends) lands the
@@ -708,7 +576,7 @@ void CardPileView::waitForDragFlight() {
 }
 
 void CardPileView::rightMouseDown(QMouseEvent* event) {
-  if (_isDragging || _isAnimating || _disableMouse) return;
+  if (InputState::isMouseDisabled() || InputState::isAnimating()) return;
   targetView_ = nullptr;
   targetCard_ = nullptr;
   dragIndex_ = -1;
@@ -789,32 +657,32 @@ QPointF CardPileView::dropDestination(const CardPileView* target, int count) con
 }
 
 void CardPileView::animateDragCompletion() {
-  _isAnimating = true;
+  InputState::setIsAnimating();
   BackgroundView* t = table();
   CardPileView* target = targetView_;
   DragImageView* imageView = t ? t->getDragImageView() : nullptr;
   if (!target || !imageView) {
     if (imageView) imageView->hide();
-    _isAnimating = false;
+    InputState::clearIsAnimating();
     return;
   }
   const bool pyramid = target->pileType() == CardPileTypePyramid;
   QPointer<DragImageView> image(imageView);
   t->moveDragImage(dropDestination(target, dragCardPile_->cardCount()), _duration, [image, pyramid] {
     if (pyramid && image) image->hide();
-    _isAnimating = false;
+    InputState::clearIsAnimating();
   });
 }
 
 void CardPileView::animateDragReturn() {
-  _isAnimating = true;
+  InputState::setIsAnimating();
   BackgroundView* t = table();
   QPointer<CardPileView> self(this);
   QPointer<DragImageView> image(t ? t->getDragImageView() : nullptr);
   auto done = [self, image] {
     if (image) image->hide();
     if (self) self->draggingEndedAt(self->draggingLocation_, false);
-    _isAnimating = false;
+    InputState::clearIsAnimating();
   };
   if (!t || !image) {
     done();

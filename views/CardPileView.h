@@ -27,6 +27,7 @@
 #include "cards/CardPile.h"
 #include "cards/UndoPileView.h"
 #include "views/CardPileViewDelegate.h"
+#include "views/InputState.h"
 
 namespace platform {
 class Canvas;
@@ -72,35 +73,11 @@ class CardPileView : public QWidget, public UndoPileView {
   // (after the bundle changed; tests).
   static void releaseClassImages();
 
-  static void disableMouse();
-  static void enableMouse();
-  // While a drag is on or the mouse is disabled (not while only a drop or
-  // return flight runs).
-  static bool isMouseDisabled();
-  static bool isDragging();
-  static void setIsAnimating();
-  static void clearIsAnimating();
-  static bool isAnimating();
   // Seconds of the drop and return flights and of ordinary card flights.
   static double duration();
-  // The current drag has a target: the cursor shows the open hand.
-  static bool matchIsActive();
-  // A mouse handler of a pile view is on the stack: a press, a motion or a
-  // release is being handled (and whatever the game does for it, with its
-  // flights and waits).
-  static bool isHandlingMouse();
-  // Runs f from the event loop once no mouse handler is on the stack (soon,
-  // when none is now); dropped when context goes first.
-  static void whenMouseIdle(QObject* context, std::function<void()> f);
-  // Ends whatever the mouse had started and whose release will not come
-  // here: a press waiting for its drag decision, the Shift peek, the click
-  // count, and a drag under way, whose cards go back to their pile at once
-  // (a drag whose release handling has begun is left to finish). A press
-  // handler on the stack goes no further after its callback. Sent when a
-  // modal window opens, and by a game window before it closes.
-  static void abandonMouse();
-  // Clears every class-level mouse, drag and animation flag (tests).
-  static void resetMouseStateForTesting();
+  // The flags every pile view shares (isMouseDisabled, isDragging,
+  // isAnimating and their setters), the gesture under way and the rules for
+  // input: views/InputState.h.
 
   // ---- UndoPileView ----
   CardPile* cardPile() const override { return cardPile_.get(); }
@@ -275,6 +252,18 @@ class CardPileView : public QWidget, public UndoPileView {
   QPointF pressPoint_;
 
  private:
+  friend class InputState;
+
   void drawMarksAndLabel(platform::Canvas& canvas, int cardCount);
   QImage makeDragImage();
+  // A left press or double-click event, or a right press.
+  void pressEvent(QMouseEvent* event, bool doubleClickEvent);
+  // The Shift peek ends (its release will not come).
+  void endPeek();
+  // The drag held here ends where it is: the image goes, the lifted cards
+  // go back to the pile at once.
+  void putBackLiftedCards();
+  // The cursors of this view and of the table, after the drag's target
+  // came or went.
+  void resetCursors();
 };

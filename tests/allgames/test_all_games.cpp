@@ -272,7 +272,7 @@ class AllGamesTest : public ::testing::TestWithParam<int> {
     if (game_) closeGame();
     alertCloser_.stop();
     gametest::flushDeletes();
-    CardPileView::resetMouseStateForTesting();
+    InputState::resetForTesting();
   }
 
   bool openGame() {
@@ -669,15 +669,23 @@ class AllGamesInFlightTest : public AllGamesTest {
     // hands it over and the window drops it).
     if (!game_ || !game_->window() || !game_->window()->isVisible() || QApplication::activeModalWidget()) return;
     // Between the game's operations only (a drag the player holds is none).
-    const bool dragHeld = CardPileView::isDragging() && !CardPileView::isAnimating() && !CardPileView::isHandlingMouse();
-    if (CardPileView::isHandlingMouse() || CardPileView::isAnimating() || (game_->isBusy() && !dragHeld))
-      inputProblems_ += "input handled while an operation of the game ran; ";
-    if (dragHeld) return;
+    if (InputState::isBusy()) inputProblems_ += "input handled while an operation of the game ran; ";
+    if (InputState::isDragging()) return;
     const std::string problems = cardProblems(game_, deck_);
     if (!problems.empty()) inputProblems_ += "input met this table: " + problems;
     // The table undoing everything gives back (a gesture may finish the deal
     // with a choice no undo takes back, and move in the same step).
     if (historyIsEmpty()) rememberUndoBase();
+  }
+
+  // A seed's play begins: its settings and random numbers, a new deal.
+  void startSeed(const Seed& seed) {
+    rng_.seed(static_cast<unsigned>(seed.number * 1000 + GetParam()));
+    useSettingsOf(seed);
+    SavedGameFile::remove(row_->name);
+    ASSERT_TRUE(openGame()) << "the window does not open";
+    deck_ = deckOf(game_);
+    rememberDeal();
   }
 
   // Qt coordinates of the view for a table point.
@@ -775,12 +783,7 @@ TEST_P(AllGamesInFlightTest, InputWhileCardsFlyKeepsEveryCardOnOnePile) {
   for (const Seed& seed : {Seed{11, true, true}, Seed{12, false}}) {
     SCOPED_TRACE(std::string(row_->name) + ", seed " + std::to_string(seed.number) +
                  (seed.playersSettings ? " (the player's settings)" : " (quiet settings)"));
-    rng_.seed(static_cast<unsigned>(seed.number * 1000 + GetParam()));
-    useSettingsOf(seed);
-    SavedGameFile::remove(row_->name);
-    ASSERT_TRUE(openGame()) << "the window does not open";
-    deck_ = deckOf(game_);
-    rememberDeal();
+    ASSERT_NO_FATAL_FAILURE(startSeed(seed));
     std::vector<std::string> done;
     auto trail = [&done] { return lastSteps(done); };
     for (int i = 0; i < kFlightSteps; ++i) {
@@ -885,5 +888,169 @@ TEST_P(AllGamesCardSizeTest, LargeCardsChosenInOptionsWaitForTheNextOpening) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Registry, AllGamesCardSizeTest, ::testing::Range(0, GameRegistry::kRowCount), rowName);
+
+// ---------------------------------------------------------------------------
+// Commands while a drag is held
+
+// The player holds a drag (the button down, the cards lifted) and gives a
+// command meanwhile: Undo, Restart or New Game by their keys (asking first
+// or not, as the moves made say), the space bar, the game's own keys, or
+// the toolbar's Undo; then moves on and lets go. Everything but the toolbar
+// button goes the desktop's way. Whatever the command does, it does to a
+// whole table: after every step each card lies on exactly one pile, and the
+// table is the one the undo history gives back (undone to its start, it is
+// the deal), and it is saved and reopened as it is.
+class AllGamesHeldDragTest : public AllGamesInFlightTest {
+ protected:
+  static constexpr int kHeldSteps = 40;
+
+  // A key as the desktop types it: with Ctrl held, the Ctrl key goes down
+  // first and comes up last.
+  void queueTyped(int key, const QString& text, Qt::KeyboardModifiers mods = {}) {
+    QWidget* window = game_->window();
+    if (mods & Qt::ControlModifier) desktop::queueKeyPress(window, Qt::Key_Control, QString(), Qt::ControlModifier);
+    desktop::queueKey(window, key, text, mods);
+    if (mods & Qt::ControlModifier) desktop::queueKeyRelease(window, Qt::Key_Control, QString(), Qt::NoModifier);
+  }
+
+  // The command given while the drag is held; answers what it is.
+  std::string heldCommand(unsigned kind) {
+    const bool asks = game_->moveCount > game_->COUNTS_FOR_CONFIRM && !game_->isWon;
+    const std::string ask = asks ? " (it asks)" : "";
+    switch (kind % 7) {
+      case 0:
+      case 1:
+        queueTyped(Qt::Key_Z, QStringLiteral("\x1a"), Qt::ControlModifier);
+        return "Ctrl+Z";
+      case 2:
+        queueTyped(Qt::Key_R, QStringLiteral("\x12"), Qt::ControlModifier);
+        dealtAgain_ = !asks && !game_->isWon;
+        return "Ctrl+R" + ask;
+      case 3:
+        queueTyped(Qt::Key_N, QStringLiteral("\x0e"), Qt::ControlModifier);
+        dealtAgain_ = !asks;
+        return "Ctrl+N" + ask;
+      case 4:
+        queueTyped(Qt::Key_Space, QStringLiteral(" "));
+        return "the space bar";
+      case 5:
+        queueTyped(Qt::Key_A, QStringLiteral("a"));
+        return "key 'a'";
+      default:
+        if (!game_->undoButton) return "nothing (no Undo button)";
+        game_->undoButton->trigger();
+        return "Undo (toolbar)";
+    }
+  }
+
+  // A click that may move (a one-click move, a stock click), so that the
+  // moves add up to where New Game and Restart ask first.
+  std::string quickMove() {
+    CardPileView* view = game_->stockPile && rng_() % 3 == 0 ? game_->stockPile : randomView(true);
+    if (!view) return "nothing (no cards)";
+    CardPtr card = view->cardPile()->topCard();
+    const QPointF at = qtPoint(view, card ? pointOnCard(view, card) : gametest::pointOver(view));
+    desktop::queueClick(view, at);
+    desktop::deliverQueued();
+    gametest::runPending(2);
+    return "a click on " + viewName(view);
+  }
+
+  // One step: a press on a card and a motion (the drag held), a command
+  // most of the time, more motion and the release; or a click.
+  std::string heldDragStep() {
+    dealtAgain_ = false;
+    if (rng_() % 2) return quickMove();
+    CardPileView* from = randomView(true);
+    if (!from) return "nothing (no cards)";
+    CardPtr card = randomCard(from);
+    CardPileView* to = randomView(false);
+    const QPointF start = pointOnCard(from, card);
+    const QPointF end = aimAt(to);
+    std::string what = "a drag of " + cardText(card->suit(), card->value()) + " from " + viewName(from) + " to " +
+                       viewName(to);
+    desktop::queueMouse(from, qtPoint(from, start), QEvent::MouseButtonPress, Qt::LeftButton);
+    desktop::queueMouse(from, qtPoint(from, (start * 3 + end) / 4), QEvent::MouseMove, Qt::LeftButton);
+    desktop::deliverQueued();
+    gametest::runPending(2);
+    if (!game_) return what + ", the window gone";
+    if (rng_() % 4 != 0) {
+      what += InputState::isDragging() ? ", held: " : ", (nothing lifted): ";
+      what += heldCommand(rng_());
+      desktop::deliverQueued();
+    gametest::runPending(2);
+      if (!game_) return what + ", the window gone";
+    }
+    desktop::queueMouse(from, qtPoint(from, (start + end * 3) / 4), QEvent::MouseMove, Qt::LeftButton);
+    desktop::queueMouse(from, qtPoint(from, end), QEvent::MouseButtonRelease, Qt::NoButton);
+    desktop::deliverQueued();
+    gametest::runPending(2);
+    if (game_ && game_->currentSheet()) {
+      dealtAgain_ = answerSheet();
+      what += dealtAgain_ ? ", the sheet accepted" : ", the sheet cancelled";
+    }
+    return what;
+  }
+  // The step's command dealt anew (New Game, Restart).
+  bool dealtAgain_ = false;
+
+  // What is wrong with the history of the table (empty when nothing): undone
+  // to its start it is not the table with nothing to undo, or the table
+  // saved before does not come back. The window is reopened on the table
+  // it had.
+  std::string historyProblems() {
+    if (game_->isWon || !game_->undoList || game_->undoList->undoIndex() < baseUndoIndex_) return {};
+    std::string problems;
+    const Table table = tableOf(game_);
+    const int moves = game_->moveCount;
+    const std::string history = undoHistory(game_);
+    game_->saveGame();
+    QByteArray saved;
+    if (!SavedGameFile::load(row_->name, &saved)) return "the game was not saved";
+    for (int guard = 0; guard < 2000 && game_->undoList->undoIndex() > baseUndoIndex_; ++guard) {
+      const int before = game_->undoList->undoIndex();
+      game_->undoButton ? game_->undoButton->trigger() : (void)typeCommand("z", "Undo");
+      if (game_->undoList->undoIndex() >= before) return "Undo does nothing at undo position " + std::to_string(before);
+      const std::string cards = cardProblems(game_, deck_);
+      if (!cards.empty()) return "undoing at undo position " + std::to_string(before) + ": " + cards;
+    }
+    const std::string undone = tableDifference(baseTable_, tableOf(game_), deck_);
+    if (!undone.empty()) problems += "everything undone, " + undone + "; ";
+    closeGame();
+    SavedGameFile::save(row_->name, std::string(saved.constData(), saved.size()));
+    if (!openGame()) return problems + "the window does not open again";
+    const std::string reopened = tableDifference(table, tableOf(game_), deck_);
+    if (!reopened.empty()) problems += "reopened, " + reopened + "; ";
+    if (game_->moveCount != moves) problems += "reopened with another move count; ";
+    if (undoHistory(game_) != history) problems += "reopened with another undo history; ";
+    return problems;
+  }
+};
+
+TEST_P(AllGamesHeldDragTest, CommandsWhileADragIsHeldMeetAWholeTable) {
+  for (const Seed& seed : {Seed{21, true, true}, Seed{22, true, true}}) {
+    SCOPED_TRACE(std::string(row_->name) + ", seed " + std::to_string(seed.number));
+    ASSERT_NO_FATAL_FAILURE(startSeed(seed));
+    platform::setTimeScale(kFlightScale);
+    std::vector<std::string> done;
+    auto trail = [&done] { return lastSteps(done); };
+    for (int i = 0; i < kHeldSteps; ++i) {
+      alerts_.clear();
+      inputProblems_.clear();
+      done.push_back(heldDragStep() + alerts_);
+      ASSERT_TRUE(game_) << "the window closed" << trail();
+      ASSERT_EQ(inputProblems_, "") << "at step " << done.size() << trail();
+      ASSERT_FALSE(InputState::isDragging()) << "a drag outlives its release" << trail();
+      ASSERT_EQ(cardProblems(game_, deck_), "") << "after step " << done.size() << trail();
+      // A new deal (a game's opening move on it) is the start of the
+      // history from now on.
+      if (dealtAgain_ || historyIsEmpty()) rememberUndoBase();
+      ASSERT_EQ(historyProblems(), "") << "after step " << done.size() << trail();
+    }
+    closeGame();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Registry, AllGamesHeldDragTest, ::testing::Range(0, GameRegistry::kRowCount), rowName);
 
 }  // namespace

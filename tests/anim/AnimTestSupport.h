@@ -33,7 +33,7 @@ class AnimTable : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::setTimeScale(0.01);
-    CardPileView::resetMouseStateForTesting();
+    InputState::resetForTesting();
     Preferences::sharedPreferences();
     useCardSize(CardSizeSmall);
     table = std::make_unique<BackgroundView>();
@@ -43,7 +43,7 @@ class AnimTable : public ::testing::Test {
   }
   void TearDown() override {
     table.reset();
-    CardPileView::resetMouseStateForTesting();
+    InputState::resetForTesting();
     platform::setTimeScale(1.0);
   }
 

@@ -247,7 +247,7 @@ TEST_F(Pyramid, DraggingAFreeCardOntoItsPartnerPairsThem) {
 
   QTest::mousePress(view, Qt::LeftButton, {}, qt(view, grab));
   QTest::mouseMove(view, qt(view, grab + QPointF(-20, 0)));
-  ASSERT_TRUE(CardPileView::isDragging());
+  ASSERT_TRUE(InputState::isDragging());
   EXPECT_EQ(view->dragIndex(), 26);
   EXPECT_TRUE(CardPile::isNilCard(view->cardPile()->cardAtIndex(26)));
   QTest::mouseMove(view, qt(view, drop));
@@ -258,7 +258,7 @@ TEST_F(Pyramid, DraggingAFreeCardOntoItsPartnerPairsThem) {
   EXPECT_EQ(view->targetCard(), cards[24]);
   QTest::mouseRelease(view, Qt::LeftButton, {}, qt(view, drop));
 
-  EXPECT_FALSE(CardPileView::isDragging());
+  EXPECT_FALSE(InputState::isDragging());
   EXPECT_EQ(game.accepted, cards[26]);
   EXPECT_EQ(game.partner, cards[24]);
   EXPECT_TRUE(CardPile::isNilCard(view->cardPile()->cardAtIndex(24)));
@@ -281,18 +281,18 @@ TEST_F(Pyramid, ACoveredCardCannotBeDraggedAndAFreeOneDroppedNowhereGoesHome) {
   QTest::mouseMove(view, qt(view, covered + QPointF(30, 30)));
   QTest::mouseRelease(view, Qt::LeftButton, {}, qt(view, covered + QPointF(30, 30)));
   EXPECT_EQ(view->cardPile()->cardAtIndex(15), cards[15]);
-  EXPECT_FALSE(CardPileView::isDragging());
+  EXPECT_FALSE(InputState::isDragging());
 
   // A free card dropped away from the pyramid flies back into its own slot.
   const QPointF grab(cards[22]->left() + 40, cards[22]->top() + 60);
   QTest::mousePress(view, Qt::LeftButton, {}, qt(view, grab));
   QTest::mouseMove(view, qt(view, grab + QPointF(0, -5)));
-  ASSERT_TRUE(CardPileView::isDragging());
+  ASSERT_TRUE(InputState::isDragging());
   const QPointF away(700, -50);
   QTest::mouseMove(view, qt(view, away));
   EXPECT_EQ(view->targetView(), nullptr);
   QTest::mouseRelease(view, Qt::LeftButton, {}, qt(view, away));
-  EXPECT_FALSE(CardPileView::isDragging());
+  EXPECT_FALSE(InputState::isDragging());
   EXPECT_EQ(view->cardPile()->cardAtIndex(22), cards[22]);
   EXPECT_EQ(view->cardPile()->cardCount(), 28);
   EXPECT_EQ(view->cardPile()->topCard(), cards[27]);

@@ -180,7 +180,7 @@ TEST_P(MoveTable, MoveThroughTheMouse) {
   }
   EXPECT_EQ(allCards(game).size(), 52u);
   EXPECT_EQ(game->moveCount, c.moves);
-  EXPECT_FALSE(CardPileView::isDragging());
+  EXPECT_FALSE(InputState::isDragging());
   // A drop, or a double click on a top card whether or not it moves, locks
   // Superior; a refused drag does not.
   const bool locked = c.moves > 0 || (c.action == Action::DoubleClick && topCard);

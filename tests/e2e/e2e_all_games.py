@@ -1063,24 +1063,8 @@ def play(binary, name, layout_name, planner, deck_size, row, workdir, log, small
         layout = Layout(bundle, layout_name, x.geometry(window))
         if move:
             x.focus(window)
-            for key, index in move.before:
-                x.click(*aim(layout, planner, first, key, index))
-                # The pile views take no click while cards fly.
-                time.sleep(FLIGHTS_START)
-                program.wait_idle()
-            if move.kind == "click" and move.index is None:
-                x.click(*layout.centre(view_name(move.source, layout)))
-            elif move.kind == "click":
-                x.click(*aim(layout, planner, first, move.source, move.index))
-            else:
-                x.drag(aim(layout, planner, first, move.source, move.index),
-                       target_point(layout, planner, first, move))
-            # The move is saved at the quit: its flights (a stock click may
-            # deal ten cards) end first.
-            time.sleep(FLIGHTS_START)
-            waited = time.monotonic()
-            if not program.wait_idle():
-                log.say("the program did not go idle within %.0f s after the move" % (time.monotonic() - waited))
+            if not make_move(x, program, layout, planner, first, move):
+                log.say("the program did not go idle within %.0f s after the move" % IDLE_TIMEOUT)
         program.proc.send_signal(signal.SIGTERM)
         program.wait_exit("SIGTERM at the second start")
         keep_copy(saved_path, workdir, 2)
@@ -1199,6 +1183,30 @@ def check_screen(x, program, name, layout_name, bundle, animation):
 def keep_copy(saved_path, workdir, start):
     if os.path.exists(saved_path):
         shutil.copyfile(saved_path, os.path.join(workdir, "saved-after-start%d" % start))
+
+
+IDLE_TIMEOUT = 20.0
+
+
+def make_move(x, program, layout, planner, saved, move):
+    """Makes the move with the real mouse (the clicks it needs first, then
+    its click or drag) and waits until its flights have ended. False when
+    the program did not go idle in time."""
+    for key, index in move.before:
+        x.click(*aim(layout, planner, saved, key, index))
+        # The pile views take no click while cards fly.
+        time.sleep(FLIGHTS_START)
+        program.wait_idle()
+    if move.kind == "click" and move.index is None:
+        x.click(*layout.centre(view_name(move.source, layout)))
+    elif move.kind == "click":
+        x.click(*aim(layout, planner, saved, move.source, move.index))
+    else:
+        x.drag(aim(layout, planner, saved, move.source, move.index), target_point(layout, planner, saved, move))
+    # The move is saved at the quit: its flights (a stock click may deal ten
+    # cards) end first.
+    time.sleep(FLIGHTS_START)
+    return program.wait_idle(timeout=IDLE_TIMEOUT)
 
 
 def aim(layout, planner, saved, key, index):

@@ -18,6 +18,13 @@ moves, smart dragging, animation on).
    table as it was.
 3. A drag held with the button down in FreeCell, then SIGTERM: the card goes
    back to its column, the program ends with status 0 and saves that table.
+4. Commands during a held drag: in Klondike, Spider, Double Yukon, Scorpion
+   and Sea Towers, a card held with the button down (one the move just made
+   brought) while Ctrl+Z undoes that move, then the move again and Ctrl+R,
+   then Ctrl+N; each time the button is let go over the bare table, then
+   SIGTERM. The saved game holds every card once and is the deal again
+   (Undo, Restart) or a new deal (New Game); the next start shows the very
+   pixels the window showed before the quit, and saves it unchanged.
 
 The time from SIGTERM or Ctrl+Q to the end is printed for each run; the test
 bounds it only loosely (a loaded machine is slow, a hang never ends).
@@ -53,12 +60,16 @@ BURST_GAMES = ["Spider", "Double Scorpion", "Golf", "FreeCell"]
 BURST_LENGTH = 3
 BURST_ROUNDS = 2
 BURST_GAP = 0.03
+# The games whose drag is held through Undo, Restart and New Game.
+HELD_COMMAND_GAMES = ["Klondike", "Spider", "Double Yukon", "Scorpion", "Sea Towers"]
+# The keys, each after a move of its own but New Game's.
+HELD_COMMANDS = (("ctrl+z", "Ctrl+Z"), ("ctrl+r", "Ctrl+R"), ("ctrl+n", "Ctrl+N"))
 
 
 def game_entry(name):
-    for row, (game, layout_name, _planner, deck_size) in enumerate(games.GAMES):
+    for row, (game, layout_name, planner, deck_size) in enumerate(games.GAMES):
         if game == name:
-            return row, layout_name, deck_size
+            return row, layout_name, planner, deck_size
     raise Failure("no game %s in the list" % name)
 
 
@@ -69,7 +80,7 @@ class Session:
         self.binary = binary
         self.name = name
         self.workdir = workdir
-        self.row, self.layout_name, self.deck_size = game_entry(name)
+        self.row, self.layout_name, self.planner, self.deck_size = game_entry(name)
         home = os.path.join(workdir, "home")
         runtime = os.path.join(workdir, "runtime")
         os.makedirs(home)
@@ -124,6 +135,17 @@ class Session:
 
     def saved(self, layout):
         return games.Saved(self.saved_path, layout.shape(), self.deck_size, games.OWN_PILES.get(self.name))
+
+    def screen(self, window):
+        """The window's pixels once the program is idle, the window raised
+        above the others."""
+        self.x.run("windowraise", window)
+        return games.settled_pixels(self.x, self.program, window)
+
+    def check_cards_once(self, saved, what):
+        on_table = sorted(t for cards in list(saved.piles.values()) + list(saved.own.values()) for t, _ in cards)
+        check(on_table == list(range(self.deck_size)), "the saved game after %s holds %d cards, not each of the %d "
+              "once" % (what, len(on_table), self.deck_size))
 
     def read_saved(self):
         with open(self.saved_path, "rb") as f:
@@ -216,9 +238,7 @@ def run_burst(binary, name, workdir, seed):
             what = "burst %d (%s)" % (round_ + 1, "; ".join(done))
             session.end("SIGTERM", what)
             saved = session.saved(layout)
-            on_table = sorted(t for cards in list(saved.piles.values()) + list(saved.own.values()) for t, _ in cards)
-            check(on_table == list(range(session.deck_size)), "the saved game after %s holds %d cards, not each of "
-                  "the %d once" % (what, len(on_table), session.deck_size))
+            session.check_cards_once(saved, what)
             check(saved.number == dealt.number, "the saved game after %s is another deal" % what)
         raw = session.read_saved()
         session.reopen()
@@ -251,6 +271,111 @@ def run_held_drag(binary, name, workdir):
         after = session.saved(layout)
         check(after.piles == dealt.piles and after.moves == dealt.moves,
               "the saved table after SIGTERM during a held drag is not the table the drag started from")
+        return session.times
+    finally:
+        session.close()
+
+
+# ---------------------------------------------------------------------------
+# Commands while a drag is held
+
+
+class Table:
+    """A saved table with a move's changes laid over it: the table on the
+    screen once the move has been made."""
+
+    def __init__(self, saved, move=None):
+        self.piles = dict(saved.piles)
+        if move:
+            self.piles.update(move.changes)
+
+    def pile(self, group, index=0):
+        return self.piles.get((group, index), [])
+
+
+def held_point(session, layout, table, keys):
+    """A point on the face-up top card of the first of the piles (not the
+    stock) that has one: the card the drag holds."""
+    for key in keys:
+        cards = table.pile(*key)
+        if key[0] != "stock" and cards and cards[-1][1]:
+            return games.aim(layout, session.planner, table, key, len(cards) - 1)
+    raise Failure("no face-up card to hold among %s" % (keys,))
+
+
+def hold_and_type(session, window, start, key):
+    """A drag from start held with the button down, the key typed while it
+    is held, more motion, and the release over the bare table."""
+    x = session.x
+    rect = x.geometry(window)
+    end = games.bare_table_point(session.layout(window), rect)
+    check(end, "no bare table in the window")
+    x.run("mousemove", "--sync", *start)
+    x.run("mousedown", 1)
+    for step in range(1, 4):
+        x.run("mousemove", start[0] + (end[0] - start[0]) * step // 8, start[1] + (end[1] - start[1]) * step // 8)
+        time.sleep(0.03)
+    session.program.wait_idle(quiet=0.3, timeout=10)
+    # Without --clearmodifiers, which would let the mouse button go first.
+    x.run("key", key)
+    time.sleep(0.1)
+    for step in range(4, 9):
+        x.run("mousemove", start[0] + (end[0] - start[0]) * step // 8, start[1] + (end[1] - start[1]) * step // 8)
+        time.sleep(0.03)
+    x.run("mouseup", 1)
+    time.sleep(games.FLIGHTS_START)
+    session.program.wait_idle()
+
+
+def run_held_commands(binary, name, workdir, commands=HELD_COMMANDS):
+    """A drag held with the button down through Ctrl+Z (after a move), Ctrl+R
+    (after the move again) and Ctrl+N, the button let go, SIGTERM: each saved
+    game holds every card once and is the command's table (the deal back
+    after Undo and Restart, a new deal after New Game), the window showed
+    what the next start reopens, and that start reopens it."""
+    session = Session(binary, name, workdir)
+    try:
+        layout, dealt = session.deal()
+        move = games.PLANNERS[session.planner](dealt)
+        check(move, "no move found in the deal")
+        shown = None
+        for key, what in commands:
+            window = session.reopen()
+            layout = session.layout(window)
+            if shown:
+                count, box = session.screen(window).difference(shown)
+                check(count == 0, "the game reopened after %s differs from the one on the screen before the quit "
+                      "in %d pixels (within %s)" % (previous, count, box))
+            if key == "ctrl+n":
+                table = Table(dealt)
+                keys = sorted(k for k in dealt.piles if k[0] == "tableau")
+            else:
+                check(games.make_move(session.x, session.program, layout, session.planner, dealt, move),
+                      "the program did not go idle after %s" % move.what)
+                table = Table(dealt, move)
+                # A card the move brought or laid bare, on a column first.
+                order = {"tableau": 0, "freecell": 1, "discard": 2}
+                keys = sorted(set(move.changes) | ({move.target} if move.target else set()),
+                              key=lambda k: (order.get(k[0], 3), k))
+            previous = "a drag held through %s after %s" % (what, move.what if key != "ctrl+n" else "the deal")
+            hold_and_type(session, window, held_point(session, layout, table, keys), key)
+            shown = session.screen(window)
+            session.end("SIGTERM", previous)
+            after = session.saved(layout)
+            session.check_cards_once(after, previous)
+            if key == "ctrl+n":
+                check(after.number != dealt.number and after.moves == 0 and after.undo_index == 0,
+                      "the saved game after %s is not a new deal" % previous)
+            else:
+                check(after.number == dealt.number and after.piles == dealt.piles and after.moves == dealt.moves and
+                      after.undo_index == dealt.undo_index, "the saved game after %s is not the deal" % previous)
+        raw = session.read_saved()
+        window = session.reopen()
+        count, box = session.screen(window).difference(shown)
+        check(count == 0, "the game reopened after %s differs from the one on the screen before the quit in %d "
+              "pixels (within %s)" % (previous, count, box))
+        session.end("SIGTERM", "the reopened game")
+        check(session.read_saved() == raw, "the game saved after %s did not reopen as it was" % previous)
         return session.times
     finally:
         session.close()
@@ -322,8 +447,10 @@ def main(argv):
     top = tempfile.mkdtemp(prefix="cardolino-e2e-fast-")
     started = time.monotonic()
     runs = [("burst", name, i) for i, name in enumerate(BURST_GAMES)] + \
-           [("alert", name, 0) for name in ("Spider", "Queen of Italy")] + [("held drag", "FreeCell", 0)]
-    labels = {"burst": "burst", "alert": "alert from a stock click", "held drag": "SIGTERM during a held drag"}
+           [("alert", name, 0) for name in ("Spider", "Queen of Italy")] + [("held drag", "FreeCell", 0)] + \
+           [("held commands", name, 0) for name in HELD_COMMAND_GAMES]
+    labels = {"burst": "burst", "alert": "alert from a stock click", "held drag": "SIGTERM during a held drag",
+              "held commands": "Ctrl+Z, Ctrl+R and Ctrl+N during a held drag"}
 
     def one(run):
         kind, name, seed = run
@@ -335,6 +462,8 @@ def main(argv):
                 times = run_burst(binary, name, workdir, seed)
             elif kind == "alert":
                 times = run_alert(binary, name, workdir)
+            elif kind == "held commands":
+                times = run_held_commands(binary, name, workdir)
             else:
                 times = run_held_drag(binary, name, workdir)
             return label, None, times

@@ -207,7 +207,7 @@ void ThievesTest::runCases(GameWindowController* game, const std::vector<MoveCas
         clickStock(game);
         break;
     }
-    EXPECT_FALSE(CardPileView::isDragging());
+    EXPECT_FALSE(InputState::isDragging());
     if (c.expect.empty()) {
       EXPECT_EQ(table(game), before) << "refused";
       EXPECT_EQ(game->moveCount, 0);

@@ -205,7 +205,7 @@ TEST_F(Moves, FortyThievesPeekPanelShowsACopyThatCannotBePlayed) {
   QMouseEvent release(QEvent::MouseButtonRelease, at, game->peekView->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
   QCoreApplication::sendEvent(game->peekView, &release);
   game->doubleClickedCard(copy, game->peekView);
-  EXPECT_FALSE(CardPileView::isDragging());
+  EXPECT_FALSE(InputState::isDragging());
   for (CardPileView* home : game->foundation) EXPECT_EQ(home->cardPile()->cardCount(), 0);
   EXPECT_EQ(game->moveCount, 0);
   EXPECT_EQ(cardsOnTable(game).size(), 3u);

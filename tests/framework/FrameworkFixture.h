@@ -37,7 +37,7 @@ class FrameworkTest : public ::testing::Test {
     // and waits at a real, shortened pace instead.
     const char* scale = std::getenv("CARDOLINO_TEST_TIME_SCALE");
     platform::setTimeScale(scale ? std::atof(scale) : 0);
-    CardPileView::resetMouseStateForTesting();
+    InputState::resetForTesting();
     // Every run plays the same deals: the clock's seed first, then ours.
     CardPile::initialize();
     srandom(kDealSeed);

@@ -153,7 +153,7 @@ void TestGame::flyImage(const QImage& image, const QRectF& start, const QPointF&
   const std::size_t index = flights.size() - 1;
   // Runs inside the flight's wait.
   QTimer::singleShot(0, this, [this, index] {
-    flights[index].mouseDisabledDuring = CardPileView::isMouseDisabled();
+    flights[index].mouseDisabledDuring = InputState::isMouseDisabled();
     if (duringNextFlight) {
       auto action = std::move(duringNextFlight);
       duringNextFlight = nullptr;

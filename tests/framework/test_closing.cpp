@@ -230,7 +230,7 @@ TEST_F(FrameworkTest, CloseDuringTheDropFlightOfADragWaitsForTheDrop) {
   gametest::TableMouse mouse;
   const QPointF press = gametest::cardPoint(source, moving);
   bool animatingAtClose = false;
-  host->onClosed = [&] { animatingAtClose = CardPileView::isAnimating() || CardPileView::isDragging(); };
+  host->onClosed = [&] { animatingAtClose = InputState::isAnimating() || InputState::isDragging(); };
 
   platform::setTimeScale(0.05);  // a drop flight long enough to close in
   mouse.press(source, press);
@@ -274,15 +274,17 @@ std::map<int, std::string> placesOfCards(GameWindowController* game, std::string
 // through at once all the same, and a drag under way goes back to its pile
 // first, so the saved deal holds every card where it lies.
 TEST_F(FrameworkTest, CloseAndQuitGoThroughWhateverThePressLeftBehind) {
+  enum Left { refusedDrag, heldDrag, pendingPress };
   struct Case {
     const char* what;
     bool quitting;
-    bool dragUnderWay;
+    Left left;
   } cases[] = {
-      {"a refused drag whose release was lost, then Close", false, false},
-      {"a refused drag whose release was lost, then Quit", true, false},
-      {"a drag with the button held, then Close", false, true},
-      {"a drag with the button held, then Quit", true, true},
+      {"a refused drag whose release was lost, then Close", false, refusedDrag},
+      {"a refused drag whose release was lost, then Quit", true, refusedDrag},
+      {"a drag with the button held, then Close", false, heldDrag},
+      {"a drag with the button held, then Quit", true, heldDrag},
+      {"a press waiting for its drag decision, then Quit", true, pendingPress},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -299,19 +301,23 @@ TEST_F(FrameworkTest, CloseAndQuitGoThroughWhateverThePressLeftBehind) {
     game->discardPile->display();
     const QStringList table = game->describeTable();
     gametest::TableMouse mouse;
-    if (c.dragUnderWay) {
+    prefs->setSmartDragging(c.left != pendingPress);
+    if (c.left == heldDrag) {
       mouse.press(source, gametest::cardPoint(source, moving));
       mouse.move(source, gametest::pointOver(game->tableau[2]));
       ASSERT_EQ(source->cardPile()->indexOfCard(moving), -1) << "the card is in the air";
-    } else {
+    } else if (c.left == refusedDrag) {
       mouse.press(game->discardPile, gametest::cardPoint(game->discardPile, top));
+    } else {
+      mouse.press(source, gametest::cardPoint(source, moving));
     }
-    ASSERT_TRUE(CardPileView::isDragging());
+    ASSERT_EQ(InputState::isDragging(), c.left != pendingPress);
     game->closeGame(c.quitting);
+    prefs->setSmartDragging(true);
     runPending();
     EXPECT_EQ(host->closed, 1);
     EXPECT_EQ(host->terminated, c.quitting ? 1 : 0);
-    EXPECT_FALSE(CardPileView::isDragging());
+    EXPECT_FALSE(InputState::isDragging());
     flushDeletes();
     ASSERT_TRUE(game.isNull());
 
@@ -383,11 +389,11 @@ TEST_F(FrameworkTest, SheetOpenedDuringADragSendsTheDragHome) {
   gametest::TableMouse mouse;
   mouse.press(source, gametest::cardPoint(source, moving));
   mouse.move(source, gametest::pointOver(game->tableau[2]));
-  ASSERT_TRUE(CardPileView::isDragging());
+  ASSERT_TRUE(InputState::isDragging());
   press(game, "y");
   QMessageBox* sheet = game->currentSheet();
   ASSERT_NE(sheet, nullptr);
-  EXPECT_FALSE(CardPileView::isDragging());
+  EXPECT_FALSE(InputState::isDragging());
   EXPECT_EQ(source->cardPile()->topCard(), moving) << "the lifted card is back on its pile";
   // Its release, had it come, found the window blocked.
   sheetButton(sheet, "Cancel")->click();

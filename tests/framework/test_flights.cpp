@@ -33,7 +33,7 @@ TEST_F(FrameworkTest, DealtCardsFlyToTheTopLeftPlaceThenOntoThePreviousCard) {
   // Each flew from the stock's place of the card.
   QRectF stock = game->stockPile->frame();
   EXPECT_TRUE(stock.adjusted(-1, -1, 1, 1).contains(game->flights[0].start.topLeft()));
-  EXPECT_FALSE(CardPileView::isMouseDisabled()) << "the mouse is on again after the deal";
+  EXPECT_FALSE(InputState::isMouseDisabled()) << "the mouse is on again after the deal";
   EXPECT_FALSE(game->backgroundView->getDragImageView()->isVisible()) << "the flying image is hidden at the end";
 }
 
@@ -130,14 +130,14 @@ TEST_F(FrameworkTest, CardsFlyOntoThePlaceWhereThePileDrawsThem) {
 TEST_F(FrameworkTest, FlightInsideAnOperationThatHeldTheMouseLeavesItOff) {
   TestGame* game = openGame();
   ASSERT_NE(game, nullptr);
-  CardPileView::disableMouse();
+  InputState::disableMouse();
   game->animateCard(game->tableau[0]->cardPile()->topCard(), game->tableau[0], game->tableau[1], false);
   EXPECT_TRUE(game->flights[0].mouseDisabledDuring);
-  EXPECT_TRUE(CardPileView::isMouseDisabled()) << "left as the caller had it";
-  CardPileView::enableMouse();
+  EXPECT_TRUE(InputState::isMouseDisabled()) << "left as the caller had it";
+  InputState::enableMouse();
   game->animateCard(game->tableau[0]->cardPile()->topCard(), game->tableau[0], game->tableau[1], false);
   EXPECT_TRUE(game->flights[1].mouseDisabledDuring);
-  EXPECT_FALSE(CardPileView::isMouseDisabled());
+  EXPECT_FALSE(InputState::isMouseDisabled());
 }
 
 TEST_F(FrameworkTest, WithAnimationOffNothingFlies) {

@@ -272,6 +272,6 @@ TEST_F(FrameworkTest, MouseDragReachesTheGameThroughItsPileViews) {
   EXPECT_TRUE(hidden->faceUp());
   EXPECT_EQ(game->moveCount, 1);
   EXPECT_TRUE(game->undoList->canUndo());
-  EXPECT_FALSE(CardPileView::isDragging());
-  EXPECT_FALSE(game->isBusy());
+  EXPECT_FALSE(InputState::isDragging());
+  EXPECT_FALSE(InputState::isBusy());
 }

@@ -42,7 +42,7 @@ class Moves : public FreeCellTest {
         dragCard(game, c.from, c.card, c.to);
       else
         doubleClickCard(game, c.from, c.card);
-      EXPECT_FALSE(CardPileView::isDragging());
+      EXPECT_FALSE(InputState::isDragging());
       Layout expected = before;
       for (const auto& [pile, cards] : c.after) expected[pile] = cards;
       EXPECT_EQ(gametest::describeTable(game), expected);

@@ -151,7 +151,7 @@ TEST_P(KlondikeMoves, MovesAndUndoesBackToTheStart) {
   EXPECT_EQ(game->moveCount, c.moves);
   EXPECT_EQ(game->undoList->undoIndex(), c.entries);
   EXPECT_EQ(game->undoButton->isEnabled(), c.entries > 0);
-  EXPECT_FALSE(CardPileView::isDragging());
+  EXPECT_FALSE(InputState::isDragging());
 
   // Undone step by step, the table is as it was; a turned-up card goes back
   // down in the same step as the move that laid it bare.

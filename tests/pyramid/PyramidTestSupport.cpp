@@ -274,7 +274,7 @@ void PyramidTest::playMoveCase(GameWindowController* game, const MoveCase& c, co
   arrange(game, c.table, rest);
   const Table before = describeAll(game);
   perform(game, c.action);
-  EXPECT_FALSE(CardPileView::isDragging());
+  EXPECT_FALSE(InputState::isDragging());
   Table expected = before;
   Table after = describeAll(game);
   for (const auto& [pile, cards] : c.expected) {

@@ -204,7 +204,7 @@ TEST_P(PyramidMoves, ThroughTheMouseAndBack) {
   arrange(game, c.table);
   const Table before = describeAll(game);
   perform(game, c.action);
-  EXPECT_FALSE(CardPileView::isDragging());
+  EXPECT_FALSE(InputState::isDragging());
   Table expected = before;
   for (const auto& [pile, cards] : c.expected) expected[pile] = cards;
   EXPECT_EQ(describeAll(game), expected);
@@ -347,5 +347,5 @@ TEST_F(PyramidGameTest, AKingFliesToTheDiscardPile) {
   EXPECT_EQ(f.start.topLeft(), drawnAt) << "from where the pyramid last drew it";
   EXPECT_EQ(f.end, game->discardPile->frame().topLeft()) << "to the discard pile's origin";
   EXPECT_DOUBLE_EQ(f.duration, CardPileView::duration());
-  EXPECT_FALSE(CardPileView::isMouseDisabled()) << "the mouse is back on after the flight";
+  EXPECT_FALSE(InputState::isMouseDisabled()) << "the mouse is back on after the flight";
 }

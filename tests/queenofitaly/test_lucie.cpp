@@ -155,7 +155,7 @@ TEST_P(LucieMoves, MoveThroughTheMouse) {
   EXPECT_EQ(game->haveDrawn, k.draws);
   EXPECT_EQ(game->drawsField->text(), k.draws ? "Draws: 0" : "Draws: 1");
   EXPECT_EQ(cardsOnTable(game), 52);
-  EXPECT_FALSE(CardPileView::isDragging());
+  EXPECT_FALSE(InputState::isDragging());
 
   EXPECT_EQ(undoAll(game), moved ? 1 : 0);
   EXPECT_EQ(table(game), before);

@@ -235,7 +235,7 @@ TEST_F(MontanaTest, ADragAlwaysFliesBackAndAPressOnAnEmptiedCellLiftsNothing) {
   drag(game->cell(2, 0), "KH", game->cell(0, 1));
   EXPECT_EQ(table(game), before);
   EXPECT_EQ(game->moveCount, 0);
-  EXPECT_FALSE(CardPileView::isDragging());
+  EXPECT_FALSE(InputState::isDragging());
 
   // The press itself moves 6D (a click), and the motion that follows finds
   // its cell empty: nothing is lifted, nothing lost.
@@ -248,7 +248,7 @@ TEST_F(MontanaTest, ADragAlwaysFliesBackAndAPressOnAnEmptiedCellLiftsNothing) {
   mouse.release(from, gametest::pointOver(game->cell(2, 5)));
   EXPECT_EQ(gametest::describe(game->cell(1, 3)), "6D");
   EXPECT_EQ(gametest::describe(from), "");
-  EXPECT_FALSE(CardPileView::isDragging());
+  EXPECT_FALSE(InputState::isDragging());
   EXPECT_EQ(cardsOnTable(game), 52);
   EXPECT_EQ(game->moveCount, 1);
 }

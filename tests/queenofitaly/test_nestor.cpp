@@ -242,7 +242,7 @@ TEST_P(NestorPairs, PairThroughTheMouse) {
   EXPECT_EQ(game->moveCount, paired ? 1 : 0);
   EXPECT_EQ(game->totalCount, game->discardPile->cardPile()->cardCount());
   EXPECT_EQ(cardsOnTable(game), 52);
-  EXPECT_FALSE(CardPileView::isDragging());
+  EXPECT_FALSE(InputState::isDragging());
 
   // One Undo takes back the whole pair.
   EXPECT_EQ(undoAll(game), paired ? 1 : 0);

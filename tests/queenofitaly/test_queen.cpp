@@ -255,7 +255,7 @@ TEST_P(QueenMoves, MoveThroughTheMouse) {
   EXPECT_EQ(table(game), changed(before, k.expected));
   EXPECT_EQ(game->moveCount, k.moves);
   EXPECT_EQ(cardsOnTable(game), 104);
-  EXPECT_FALSE(CardPileView::isDragging());
+  EXPECT_FALSE(InputState::isDragging());
 
   EXPECT_EQ(undoAll(game), k.moves);
   EXPECT_EQ(table(game), before);
@@ -676,8 +676,8 @@ TEST_F(QueenTest, SelectFoundationAlertFromAPressLeavesNoPressBehind) {
   layOut(game);
   const int alerts = answeringAlerts([&] { mouse.press(game->stockPile, gametest::pointOver(game->stockPile)); });
   EXPECT_EQ(alerts, 1);
-  EXPECT_FALSE(CardPileView::isDragging());
-  EXPECT_FALSE(CardPileView::isMouseDisabled());
+  EXPECT_FALSE(InputState::isDragging());
+  EXPECT_FALSE(InputState::isMouseDisabled());
   EXPECT_EQ(answeringAlerts([&] { press(game, " "); }), 1) << "the space bar is a stock click again";
 
   QPointer<QueenofItaly> closing(game);

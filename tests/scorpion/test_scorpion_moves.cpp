@@ -43,7 +43,7 @@ class ScorpionMoves : public ScorpionTest {
       gametest::arrange(game, c.table, spare);
       const Layout before = gametest::describeTable(game);
       dragCard(game, c.from, c.card, c.to);
-      EXPECT_FALSE(CardPileView::isDragging());
+      EXPECT_FALSE(InputState::isDragging());
       if (c.lands) {
         EXPECT_EQ(gametest::describe(gametest::view(game, c.from)), c.fromAfter);
         EXPECT_EQ(gametest::describe(gametest::view(game, c.to)), c.toAfter);
@@ -200,7 +200,7 @@ TEST_F(ScorpionMoves, TheStockDealsItsThreeCardsAndOneUndoTakesThemBack) {
   // pointer, the three cards are dealt.
   game->undoButton->trigger();
   dragCard(game->stockPile, game->stockPile->cardPile()->topCard(), game->tableau[5]);
-  EXPECT_FALSE(CardPileView::isDragging());
+  EXPECT_FALSE(InputState::isDragging());
   EXPECT_EQ(gametest::describe(game->tableau[5]), "");
   EXPECT_EQ(gametest::describe(game->tableau[1]), "KS 9D");
   EXPECT_EQ(game->moveCount, 1);

@@ -356,8 +356,8 @@ TEST_F(SpiderMoves, DealNotAllowedAlertFromAPressLeavesNoPressBehind) {
   whenModal(answer);
   mouse.press(game->stockPile, pointOnCard(game->stockPile, game->stockPile->cardPile()->topCard()));
   EXPECT_EQ(alerts, 1);
-  EXPECT_FALSE(CardPileView::isDragging());
-  EXPECT_FALSE(CardPileView::isMouseDisabled());
+  EXPECT_FALSE(InputState::isDragging());
+  EXPECT_FALSE(InputState::isMouseDisabled());
 
   whenModal(answer);
   press(game, " ");

@@ -10,6 +10,7 @@
 // They are stamped with the time at which they are queued. Delivered by the
 // next turn of an event loop that takes input (QCoreApplication::
 // processEvents()).
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPointF>
 #include <QPointingDevice>
@@ -28,9 +29,18 @@ class QWindowSystemInterface {
   template <typename Delivery>
   static bool handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers mods,
                              const QString& text, bool autorep, ushort count);
+  static int windowSystemEventsQueued();
 };
 
 namespace desktop {
+
+// Turns of the event loop until the desktop's queue is empty: every queued
+// event has been delivered (and whatever it started has ended, unless it
+// waits for more input).
+inline void deliverQueued() {
+  for (int guard = 0; guard < 100 && QWindowSystemInterface::windowSystemEventsQueued() > 0; ++guard)
+    QCoreApplication::processEvents();
+}
 
 // A mouse event of the left button at `point` of `widget` (Qt coordinates of
 // the widget), queued for the widget's window.
@@ -59,14 +69,26 @@ inline void queueDrag(QWidget* widget, QPointF from, QPointF to) {
   queueMouse(widget, to, QEvent::MouseButtonRelease, Qt::NoButton);
 }
 
-// A key typed into the window: its press and its release.
-inline void queueKey(QWidget* widget, int key, const QString& text, Qt::KeyboardModifiers mods = {}) {
+// A key going down, or coming up, in the window (a modifier key alone has
+// no text).
+inline void queueKeyEvent(QWidget* widget, QEvent::Type type, int key, const QString& text,
+                          Qt::KeyboardModifiers mods = {}) {
   QWindow* window = widget->window()->windowHandle();
   if (!window) return;
-  QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(window, QEvent::KeyPress, key,
-                                                                                       mods, text, false, 1);
-  QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
-      window, QEvent::KeyRelease, key, mods, text, false, 1);
+  QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(window, type, key, mods, text,
+                                                                                       false, 1);
+}
+inline void queueKeyPress(QWidget* widget, int key, const QString& text, Qt::KeyboardModifiers mods = {}) {
+  queueKeyEvent(widget, QEvent::KeyPress, key, text, mods);
+}
+inline void queueKeyRelease(QWidget* widget, int key, const QString& text, Qt::KeyboardModifiers mods = {}) {
+  queueKeyEvent(widget, QEvent::KeyRelease, key, text, mods);
+}
+
+// A key typed into the window: its press and its release.
+inline void queueKey(QWidget* widget, int key, const QString& text, Qt::KeyboardModifiers mods = {}) {
+  queueKeyPress(widget, key, text, mods);
+  queueKeyRelease(widget, key, text, mods);
 }
 
 }  // namespace desktop

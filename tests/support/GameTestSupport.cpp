@@ -52,7 +52,7 @@ DesktopScreen::DesktopScreen() {
 
 Preferences* quietPreferences() {
   platform::setTimeScale(0);
-  CardPileView::resetMouseStateForTesting();
+  InputState::resetForTesting();
   Preferences* prefs = Preferences::sharedPreferences();
   prefs->setDoSound(false);
   prefs->setCommandKey(false);
@@ -448,7 +448,7 @@ void GameTest::SetUp() {
 
 void GameTest::TearDown() {
   releaseGames(opened);
-  CardPileView::resetMouseStateForTesting();
+  InputState::resetForTesting();
 }
 
 void GameTest::closeGame(GameWindowController* game) {

@@ -116,7 +116,7 @@ class TableTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::setTimeScale(0.01);
-    CardPileView::resetMouseStateForTesting();
+    InputState::resetForTesting();
     Card::setCardSize(CardSizeSmall);
     prefs = Preferences::sharedPreferences();
     prefs->setSmartDragging(false);
@@ -128,7 +128,7 @@ class TableTest : public ::testing::Test {
   }
   void TearDown() override {
     table.reset();
-    CardPileView::resetMouseStateForTesting();
+    InputState::resetForTesting();
     platform::setWaitHook(nullptr);
     platform::setHurry(false);
     platform::setTimeScale(1.0);

@@ -1,9 +1,11 @@
 // The mouse protocol of the pile views: presses and click counts, drags,
 // drop targets, the drop and return flights, on real widgets (offscreen).
+#include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 
+#include "platform/ModalWindows.h"
 #include "tests/support/DesktopInput.h"
 #include "tests/views/ViewTestSupport.h"
 
@@ -42,13 +44,13 @@ class PileMouse : public TableTest {
 
 TEST_F(PileMouse, DragLandsOnTheTargetAndCallsBackInOrder) {
   press(src, onSeven());
-  EXPECT_FALSE(CardPileView::isDragging());
+  EXPECT_FALSE(InputState::isDragging());
   drag(src, overDst());
 
   // The cards have left the source; the image is under the pointer where it
   // was grabbed; the target is marked and the table shows the open hand.
-  EXPECT_TRUE(CardPileView::isDragging());
-  EXPECT_TRUE(CardPileView::isMouseDisabled());
+  EXPECT_TRUE(InputState::isDragging());
+  EXPECT_TRUE(InputState::isMouseDisabled());
   EXPECT_EQ(pileOf(src), (std::vector<CardPtr>{cards[0]}));
   DragImageView* image = table->getDragImageView();
   EXPECT_TRUE(image->isVisible());
@@ -56,7 +58,7 @@ TEST_F(PileMouse, DragLandsOnTheTargetAndCallsBackInOrder) {
   EXPECT_EQ(src->dragImageOffset(), QPointF(10, 143));
   EXPECT_EQ(image->frameOrigin(), overDst() - QPointF(10, 143));
   EXPECT_EQ(src->targetView(), dst);
-  EXPECT_TRUE(CardPileView::matchIsActive());
+  EXPECT_TRUE(InputState::matchIsActive());
   EXPECT_EQ(table->cursor().shape(), Qt::OpenHandCursor);
   EXPECT_EQ(dst->cursor().shape(), Qt::OpenHandCursor);
   EXPECT_EQ(src->getDraggingLocation(), overDst());
@@ -69,13 +71,13 @@ TEST_F(PileMouse, DragLandsOnTheTargetAndCallsBackInOrder) {
   // The image flew onto the empty pile's first card place and is hidden.
   EXPECT_EQ(image->frameOrigin(), QPointF(200, 250 + 330 - 125 - 25 - 5));
   EXPECT_FALSE(image->isVisible());
-  EXPECT_FALSE(CardPileView::isDragging());
-  EXPECT_FALSE(CardPileView::isAnimating());
+  EXPECT_FALSE(InputState::isDragging());
+  EXPECT_FALSE(InputState::isAnimating());
   EXPECT_EQ(src->targetView(), nullptr);
   EXPECT_EQ(src->clickedCard(), nullptr);
   EXPECT_EQ(src->getDragCardPile()->cardCount(), 2);  // kept until src's next drag
   EXPECT_EQ(dst->getDragCardPile()->cardCount(), 0);
-  EXPECT_FALSE(CardPileView::matchIsActive());
+  EXPECT_FALSE(InputState::matchIsActive());
   EXPECT_EQ(table->cursor().shape(), Qt::ArrowCursor);
   EXPECT_EQ(src->cursor().shape(), Qt::ArrowCursor);
 }
@@ -92,7 +94,7 @@ TEST_F(PileMouse, DropWithoutTargetFliesBack) {
   // Back where it was lifted: 6S's place (0, 172) less the 5-point margin.
   EXPECT_EQ(table->getDragImageView()->frameOrigin(), QPointF(20, 250 + 167));
   EXPECT_FALSE(table->getDragImageView()->isVisible());
-  EXPECT_FALSE(CardPileView::isDragging());
+  EXPECT_FALSE(InputState::isDragging());
   EXPECT_EQ(src->clickedCard(), nullptr);
 }
 
@@ -157,7 +159,7 @@ TEST_F(PileMouse, PressOnAFaceDownCardOrABrokenRunStartsNoDrag) {
     drag(c.view, overDst());
     // Refused: nothing leaves the pile and no image shows, but the drag
     // state lasts until the release; no drop test sees the empty drag pile.
-    EXPECT_TRUE(CardPileView::isDragging());
+    EXPECT_TRUE(InputState::isDragging());
     EXPECT_FALSE(table->getDragImageView()->isVisible());
     EXPECT_EQ(pileOf(c.view), before);
     EXPECT_EQ(c.view->targetView(), nullptr);
@@ -165,7 +167,7 @@ TEST_F(PileMouse, PressOnAFaceDownCardOrABrokenRunStartsNoDrag) {
     EXPECT_EQ(delegate.log, (Log{c.click, "draggedPile no"}));
     EXPECT_EQ(pileOf(c.view), before);
     EXPECT_EQ(pileOf(dst).size(), 0u);
-    EXPECT_FALSE(CardPileView::isDragging());
+    EXPECT_FALSE(InputState::isDragging());
     EXPECT_EQ(c.view->clickedCard(), nullptr);
   }
 }
@@ -203,7 +205,7 @@ TEST_F(PileMouse, ClickCountsFollowTheSettings) {
     click(src, onSix(), 50);
     EXPECT_EQ(delegate.log, c.expected) << c.smart << c.oneClick;
     EXPECT_EQ(pileOf(src), cards);
-    EXPECT_FALSE(CardPileView::isDragging());
+    EXPECT_FALSE(InputState::isDragging());
   }
 }
 
@@ -324,7 +326,7 @@ TEST_F(PileMouse, CallbacksGoOnlyToWhatTheDelegateImplements) {
     EXPECT_EQ(pileOf(dst).size(), c.dstCards);
     EXPECT_EQ(pileOf(src).size(), c.srcCards);
     EXPECT_FALSE(table->getDragImageView()->isVisible());
-    EXPECT_FALSE(CardPileView::isDragging());
+    EXPECT_FALSE(InputState::isDragging());
     // Back to the start.
     dst->cardPile()->empty();
     src->cardPile()->empty();
@@ -341,7 +343,7 @@ TEST_F(PileMouse, InputDuringAFlightWaitsUntilItEnds) {
   press(src, onSeven());
   drag(src, overDst());
   QTimer::singleShot(0, [&] {
-    sawFlight = CardPileView::isAnimating();
+    sawFlight = InputState::isAnimating();
     // A press handed straight to a pile view during the flight is ignored...
     press(stock, at(stock, 40, 60));
     // ...and one that comes the desktop's way waits for the flight to end.
@@ -353,6 +355,28 @@ TEST_F(PileMouse, InputDuringAFlightWaitsUntilItEnds) {
   EXPECT_TRUE(delegate.has("accept 2 dst"));
   QCoreApplication::processEvents();
   EXPECT_EQ(delegate.only("click nil"), (Log{"click nil stock"}));
+}
+
+// Input that comes after a modal window has gone, while its loop has not
+// yet handed back to the operation that opened it, is dropped: nothing
+// reaches the table inside that operation. Input after it reaches the table.
+TEST_F(PileMouse, InputBetweenAModalWindowsEndAndItsReturnIsDropped) {
+  ASSERT_NE(table->windowHandle(), nullptr);
+  const QPointF onStock(620, 600 - 450 - 125 + 60);  // Qt point of the stock in the window
+  QDialog dialog(table.get());
+  dialog.setWindowModality(Qt::ApplicationModal);
+  QTimer::singleShot(0, &dialog, [&] {
+    dialog.done(0);
+    desktop::queueClick(table.get(), onStock);
+    desktop::deliverQueued();
+  });
+  platform::runModal(&dialog, [&dialog] { return dialog.exec(); });
+  EXPECT_TRUE(delegate.log.empty());
+  // Elsewhere, so that the desktop does not make it a double click.
+  const QPointF onSix(40, 120);
+  desktop::queueClick(table.get(), onSix);
+  desktop::deliverQueued();
+  EXPECT_EQ(delegate.log, (Log{"click 6S src"}));
 }
 
 // A modal window that a press's click opens (an alert, a sheet) takes the
@@ -372,12 +396,12 @@ TEST_F(PileMouse, AModalWindowOpenedByAClickEndsThePress) {
     };
     press(src, onSix());
     delegate.whenClicked = nullptr;
-    EXPECT_FALSE(CardPileView::isDragging());
-    EXPECT_FALSE(CardPileView::isMouseDisabled());
+    EXPECT_FALSE(InputState::isDragging());
+    EXPECT_FALSE(InputState::isMouseDisabled());
     // A motion with the button down (the button pressed on the alert and
     // held) lifts nothing either.
     drag(src, overDst());
-    EXPECT_FALSE(CardPileView::isDragging());
+    EXPECT_FALSE(InputState::isDragging());
     EXPECT_EQ(pileOf(src), cards);
     EXPECT_FALSE(table->getDragImageView()->isVisible());
     // The next press, soon after, is a press of its own, not a double click.
@@ -387,23 +411,36 @@ TEST_F(PileMouse, AModalWindowOpenedByAClickEndsThePress) {
   }
 }
 
-TEST_F(PileMouse, AModalWindowThatOpensDuringADragSendsItsCardsHome) {
-  press(src, onSix());
-  drag(src, overDst());
-  ASSERT_TRUE(CardPileView::isDragging());
-  ASSERT_TRUE(CardPileView::matchIsActive());
-  QMessageBox sheet(QMessageBox::Question, "Confirm", "Quit this game of Klondike?", QMessageBox::Ok, table.get());
-  sheet.setWindowModality(Qt::WindowModal);
-  sheet.open();
-  EXPECT_FALSE(CardPileView::isDragging());
-  EXPECT_EQ(pileOf(src), cards) << "the lifted card is back on its pile";
-  EXPECT_FALSE(table->getDragImageView()->isVisible());
-  EXPECT_FALSE(CardPileView::matchIsActive());
-  sheet.done(0);
-  // A release that comes after all drops nothing.
-  release(src, overDst());
-  EXPECT_TRUE(pileOf(dst).empty());
-  EXPECT_FALSE(delegate.has("accept"));
+// A modal window that opens while a drag is held sends its cards home; one
+// that opens while a press waits for its drag decision ends the press. The
+// motion and release that come after do nothing.
+TEST_F(PileMouse, AModalWindowThatOpensDuringAGestureEndsIt) {
+  for (bool held : {true, false}) {
+    SCOPED_TRACE(held ? "a drag held" : "a press waiting for its drag decision");
+    delegate.log.clear();
+    press(src, onSix());
+    if (held) {
+      drag(src, overDst());
+      ASSERT_TRUE(InputState::isDragging());
+      ASSERT_TRUE(InputState::matchIsActive());
+    }
+    QMessageBox sheet(QMessageBox::Question, "Confirm", "Quit this game of Klondike?", QMessageBox::Ok, table.get());
+    sheet.setWindowModality(Qt::WindowModal);
+    sheet.open();
+    EXPECT_FALSE(InputState::isDragging());
+    EXPECT_EQ(pileOf(src), cards) << "the lifted card is back on its pile";
+    EXPECT_FALSE(table->getDragImageView()->isVisible());
+    EXPECT_FALSE(InputState::matchIsActive());
+    sheet.done(0);
+    // A motion and a release that come after all lift and drop nothing.
+    drag(src, overDst());
+    EXPECT_FALSE(InputState::isDragging());
+    release(src, overDst());
+    EXPECT_TRUE(pileOf(dst).empty());
+    EXPECT_EQ(pileOf(src), cards);
+    EXPECT_FALSE(delegate.has("accept"));
+    EXPECT_EQ(delegate.only("draggedPile").size(), held ? 1u : 0u);
+  }
 }
 
 TEST_F(PileMouse, APressWhoseClickMovedTheCardDragsNothing) {
@@ -420,7 +457,7 @@ TEST_F(PileMouse, APressWhoseClickMovedTheCardDragsNothing) {
   EXPECT_EQ(pileOf(other), (std::vector<CardPtr>{cards[2]}));
   EXPECT_TRUE(pileOf(dst).empty());
   EXPECT_EQ(pileOf(src), (std::vector<CardPtr>{cards[0], cards[1]}));
-  EXPECT_FALSE(CardPileView::isDragging());
+  EXPECT_FALSE(InputState::isDragging());
 }
 
 TEST_F(PileMouse, ADropFlightWhoseWaitIsCutShortLandsAtOnce) {
@@ -438,8 +475,8 @@ TEST_F(PileMouse, ADropFlightWhoseWaitIsCutShortLandsAtOnce) {
   platform::setHurry(false);
   EXPECT_EQ(waits, 1);
   EXPECT_EQ(pileOf(dst), (std::vector<CardPtr>{cards[2]}));
-  EXPECT_FALSE(CardPileView::isAnimating());
-  EXPECT_FALSE(CardPileView::isDragging());
+  EXPECT_FALSE(InputState::isAnimating());
+  EXPECT_FALSE(InputState::isDragging());
   EXPECT_EQ(table->getDragImageView()->frameOrigin(), QPointF(200, 250 + 330 - 125 - 5));
 }
 
@@ -449,7 +486,7 @@ TEST_F(PileMouse, PressAfterALostReleaseStartsAfresh) {
   press(other, at(other, 10, 250));
   drag(src, overDst());  // a stale motion of the first press
   EXPECT_EQ(delegate.log, (Log{"click 6S src", "click 9C other"}));
-  EXPECT_FALSE(CardPileView::isDragging());
+  EXPECT_FALSE(InputState::isDragging());
   drag(other, overDst());
   release(other, overDst());
   EXPECT_EQ(delegate.log, (Log{"click 6S src", "click 9C other", "draggedPile yes", "startDrag 1",
@@ -467,11 +504,11 @@ TEST_F(PileMouse, PressAfterALostReleaseStartsAfresh) {
 TEST_F(PileMouse, PressAfterADragLostItsReleaseSendsTheCardsHome) {
   press(src, onSix());
   drag(src, overDst());  // dst is marked, but the release never comes
-  ASSERT_TRUE(CardPileView::isDragging());
+  ASSERT_TRUE(InputState::isDragging());
   EXPECT_EQ(pileOf(src), (std::vector<CardPtr>{cards[0], cards[1]}));
 
   press(other, at(other, 10, 250));
-  EXPECT_FALSE(CardPileView::isDragging());
+  EXPECT_FALSE(InputState::isDragging());
   EXPECT_EQ(pileOf(src), cards) << "the lost drag's card is back home, not dropped";
   EXPECT_TRUE(pileOf(dst).empty());
   EXPECT_FALSE(table->getDragImageView()->isVisible());
@@ -485,12 +522,12 @@ TEST_F(PileMouse, PressAfterADragLostItsReleaseSendsTheCardsHome) {
 }
 
 TEST_F(PileMouse, DisabledMouseIgnoresPresses) {
-  CardPileView::disableMouse();
-  EXPECT_TRUE(CardPileView::isMouseDisabled());
+  InputState::disableMouse();
+  EXPECT_TRUE(InputState::isMouseDisabled());
   click(src, onSix());
   rightPress(src, onSix());
   EXPECT_TRUE(delegate.log.empty());
-  CardPileView::enableMouse();
+  InputState::enableMouse();
   click(src, onSix());
   EXPECT_EQ(delegate.log, (Log{"click 6S src"}));
 }

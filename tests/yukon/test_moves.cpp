@@ -53,7 +53,7 @@ class YukonMoves : public YukonTest {
         EXPECT_EQ(game->moveCount, 0);
         EXPECT_FALSE(game->undoList->canUndo());
       }
-      EXPECT_FALSE(CardPileView::isDragging());
+      EXPECT_FALSE(InputState::isDragging());
     }
   }
 
