@@ -250,6 +250,7 @@ void GameWindowController::findOutlets() {
   discardPile = outlet<CardPileView>("discardPile");
   gameNumberField = outlet<QLabel>("gameNumberField");
   scoreField = outlet<QLabel>("scoreField");
+  stockField = outlet<QLabel>("stockField");
   autoplayButton = outlet<QAbstractButton>("autoplayButton");
 }
 

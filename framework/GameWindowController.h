@@ -30,7 +30,8 @@
 // "newGameButton", "redealButton", "selectGameButton", "prefsButton",
 // "rulesButton", "statsButton"; the pile views "stockPile", "discardPile",
 // "tableauPile1"..., "foundPile1"..., "freePile1"... (children of the table);
-// the labels "gameNumberField" and "scoreField"; the check box
+// the labels "gameNumberField", "scoreField" and "stockField" (the stock's
+// count, in the games that show one); the check box
 // "autoplayButton" (only in games with the Autoplay option). A game finds
 // any other outlet of its own with outlet<T>("name").
 //
@@ -500,6 +501,8 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
   QAction* statsButton = nullptr;
   QLabel* gameNumberField = nullptr;
   QLabel* scoreField = nullptr;
+  // The stock's count "Stock: %i" (games that show one).
+  QLabel* stockField = nullptr;
   // Games with the Autoplay option.
   QAbstractButton* autoplayButton = nullptr;
   bool autoPlay = false;

@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QLabel>
 #include <algorithm>
 
 #include "framework/SavedGameFile.h"
@@ -52,7 +51,6 @@ void Canfield::windowDidLoad() {
   reservePile = outlet<CardPileView>("reservePile");
   superiorButton = outlet<QAbstractButton>("superiorButton");
   drawButton = outlet<QComboBox>("drawButton");
-  stockField = outlet<QLabel>("stockField");
   if (superiorButton) {
     connect(superiorButton, &QAbstractButton::clicked, this, guarded([this] { superiorClick(superiorButton); }));
   }

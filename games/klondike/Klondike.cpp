@@ -1,7 +1,6 @@
 #include "games/klondike/Klondike.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <algorithm>
 
 #include "framework/SavedGameFile.h"
@@ -28,7 +27,6 @@ QString Klondike::variantSection() const {
 
 void Klondike::windowDidLoad() {
   drawButton = outlet<QComboBox>("drawButton");
-  stockField = outlet<QLabel>("stockField");
   drawstock::connectButton(*this, drawButton, [this] { setNumToDraw(drawButton); });
   thinStockWhileDealing = true;
   GameWindowController::windowDidLoad();

@@ -48,7 +48,6 @@ GameWindowController* Pyramid::initFrom(GameHost* host) {
 void Pyramid::windowDidLoad() {
   playPile = outlet<CardPileView>("playPile");
   wastePile = outlet<CardPileView>("wastePile");
-  stockField = outlet<QLabel>("stockField");
   passField = outlet<QLabel>("passField");
   PyramidPairGame::windowDidLoad();
 }

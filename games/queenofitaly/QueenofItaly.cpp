@@ -1,6 +1,5 @@
 #include "games/queenofitaly/QueenofItaly.h"
 
-#include <QLabel>
 #include <algorithm>
 
 #include "framework/SavedGameFile.h"
@@ -30,7 +29,6 @@ GameWindowController* QueenofItaly::initFrom(GameHost* host) {
 
 void QueenofItaly::windowDidLoad() {
   reservePile = outlet<CardPileView>("reservePile");
-  stockField = outlet<QLabel>("stockField");
   GameWindowController::windowDidLoad();
 }
 

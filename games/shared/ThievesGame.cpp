@@ -1,7 +1,5 @@
 #include "games/shared/ThievesGame.h"
 
-#include <QLabel>
-
 #include "cards/CardPile.h"
 #include "games/shared/GameRules.h"
 #include "games/shared/StockWaste.h"
@@ -10,11 +8,6 @@
 
 // ---------------------------------------------------------------------------
 // Window set-up and the deal
-
-void ThievesGame::windowDidLoad() {
-  stockField = outlet<QLabel>("stockField");
-  GameWindowController::windowDidLoad();
-}
 
 void ThievesGame::allocateMemory() {
   GameWindowController::allocateMemory();
