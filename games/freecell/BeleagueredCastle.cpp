@@ -39,11 +39,11 @@ void BeleagueredCastle::dealCards(bool animate) {
   }
   if (animate) {
     for (CardPileView* home : foundation) home->display();
-    SoundManager::sharedManager()->playDealSound();
+    sounds()->playDealSound();
   }
   for (int row = 0; row < kDealtRows; ++row) {
     for (CardPileView* view : tableau) dealCardTo(view, true, animate);
-    if (animate) SoundManager::sharedManager()->playDealSound();
+    if (animate) sounds()->playDealSound();
   }
 }
 

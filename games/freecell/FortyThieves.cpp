@@ -6,7 +6,6 @@
 #include "games/shared/GameRules.h"
 #include "games/shared/StockWaste.h"
 #include "platform/Strings.h"
-#include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 
 namespace {

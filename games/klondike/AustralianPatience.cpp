@@ -43,7 +43,7 @@ void AustralianPatience::dealCards(bool animate) {
   for (int row = 0; row < 4; ++row) {
     for (CardPileView* pile : tableau) dealCardTo(pile, true, animate);
     if (animate) {
-      SoundManager::sharedManager()->playDealSound();
+      sounds()->playDealSound();
       if (stockPile) stockPile->display();
     }
   }

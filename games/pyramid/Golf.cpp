@@ -57,7 +57,7 @@ void Golf::dealCards(bool animate) {
     for (CardPileView* view : tableau) dealCardTo(view, true, animate);
     if (animate) {
       if (stockPile) stockPile->display();
-      SoundManager::sharedManager()->playDealSound();
+      sounds()->playDealSound();
     }
   }
 }
