@@ -263,6 +263,10 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
   // settings file is open (the base reads "Autoplay" where the game has the
   // check box).
   virtual void readOptions();
+  // Writes one option into section gameName of the settings file now: an
+  // option is kept the moment the player changes it.
+  void writeOption(const char* key, bool value);
+  void writeOption(const char* key, int value);
   // After a successful restore: the controls and pile settings a deal would
   // have made.
   virtual void didRestoreGame();

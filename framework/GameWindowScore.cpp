@@ -162,14 +162,32 @@ bool GameWindowController::hasAutoplay() const { return autoplayButton != nullpt
 void GameWindowController::autoPlayClick(QObject* sender) {
   (void)sender;
   BusyScope busy(this);
-  const char* path = iniFile();
-  OpenIniFile(path);
   autoPlay = !autoPlay;
   if (autoplayButton) autoplayButton->setChecked(autoPlay);
-  WriteBool(gameName.toUtf8().constData(), "Autoplay", autoPlay);
+  writeOption("Autoplay", autoPlay);
+  autoplay();
+}
+
+namespace {
+
+// Opens the settings file, writes into the section, saves the file (when
+// there is one) and closes it.
+template <class Write>
+void writeNow(const char* path, const QString& section, Write write) {
+  OpenIniFile(path);
+  write(section.toUtf8().constData());
   if (*path) WriteIniFile(path);
   CloseIniFile();
-  autoplay();
+}
+
+}  // namespace
+
+void GameWindowController::writeOption(const char* key, bool value) {
+  writeNow(iniFile(), gameName, [&](const char* section) { WriteBool(section, key, value); });
+}
+
+void GameWindowController::writeOption(const char* key, int value) {
+  writeNow(iniFile(), gameName, [&](const char* section) { WriteInt(section, key, value); });
 }
 
 void GameWindowController::setHintText() {}

@@ -1,6 +1,7 @@
 #include "games/freecell/BeleagueredCastle.h"
 
-#include "games/shared/GameRules.h"
+#include "games/shared/Flights.h"
+#include "games/shared/PileLayout.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 

@@ -3,6 +3,7 @@
 #include "cards/Card.h"
 #include "games/shared/DrawStock.h"
 #include "games/shared/GameRules.h"
+#include "games/shared/PileLayout.h"
 #include "games/shared/StockWaste.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"

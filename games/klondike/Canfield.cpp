@@ -6,7 +6,7 @@
 
 #include "framework/SavedGameFile.h"
 #include "games/shared/DrawStock.h"
-#include "games/shared/GameRules.h"
+#include "games/shared/PileLayout.h"
 #include "games/shared/ReserveBlock.h"
 #include "games/shared/StockWaste.h"
 #include "settings/IniStore.h"
@@ -101,7 +101,7 @@ void Canfield::superiorClick(QObject* sender) {
   (void)sender;
   superiorRules = !superiorRules;
   if (superiorButton) superiorButton->setChecked(superiorRules);
-  writeGameOption(*this, "Superior", superiorRules);
+  writeOption("Superior", superiorRules);
   setReserveOffsets();
   if (reservePile) reservePile->display();
 }

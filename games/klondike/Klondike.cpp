@@ -6,6 +6,7 @@
 #include "framework/SavedGameFile.h"
 #include "games/shared/DrawStock.h"
 #include "games/shared/GameRules.h"
+#include "games/shared/PileLayout.h"
 #include "games/shared/StockWaste.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"

@@ -2,7 +2,7 @@
 
 #include "cards/CardUndo.h"
 #include "games/pyramid/DiscardPileGames.h"
-#include "games/shared/GameRules.h"
+#include "games/shared/PileLayout.h"
 #include "games/shared/StockWaste.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"

@@ -4,7 +4,9 @@
 
 #include "framework/SavedGameFile.h"
 #include "games/shared/GameRules.h"
+#include "games/shared/PileLayout.h"
 #include "games/shared/ReserveBlock.h"
+#include "games/shared/RestoreChecks.h"
 #include "games/shared/StockWaste.h"
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"

@@ -1,7 +1,7 @@
 #include "games/shared/ThievesGame.h"
 
 #include "cards/CardPile.h"
-#include "games/shared/GameRules.h"
+#include "games/shared/PileLayout.h"
 #include "games/shared/StockWaste.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
