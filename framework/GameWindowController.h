@@ -45,8 +45,6 @@
 #include <QString>
 #include <functional>
 #include <memory>
-#include <string>
-#include <utility>
 #include <vector>
 
 #include "cards/CardPile.h"
