@@ -21,7 +21,7 @@ QRectF frameOf(const CardPileView* view) { return view ? view->frame() : QRectF(
 }  // namespace
 
 double GameWindowController::moveDuration(bool autoPlay) {
-  return autoPlay ? Preferences::sharedPreferences()->getAutoplaySpeed() : CardPileView::duration();
+  return autoPlay ? prefs()->getAutoplaySpeed() : CardPileView::duration();
 }
 
 QRectF GameWindowController::startRectForCard(const CardPtr& card, const CardPileView* from) const {

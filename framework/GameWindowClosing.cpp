@@ -1,29 +1,15 @@
 // Closing a game window: operations in progress hold a close back until they end (views/InputState.h), then the deal is saved and the host told.
 #include "framework/GameWindowController.h"
 
-#include <QAbstractButton>
-#include <QAction>
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QLabel>
 #include <QMessageBox>
-#include <QToolBar>
 
-#include "cards/Card.h"
-#include "cards/DeckGenerators.h"
-#include "framework/GameRegistry.h"
-#include "framework/SavedGameFile.h"
-#include "framework/Statistics.h"
-#include "platform/Bundle.h"
 #include "platform/Strings.h"
 #include "platform/Wait.h"
 #include "platform/WindowFrames.h"
 #include "settings/IniStore.h"
 #include "settings/Preferences.h"
-#include "settings/SoundManager.h"
 #include "views/BackgroundView.h"
-#include "views/CardPileView.h"
-#include "views/DiscardPileView.h"
 
 using platform::L;
 

@@ -6,28 +6,17 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QToolBar>
 #include <memory>
+#include <utility>
 
-#include "cards/Card.h"
-#include "cards/DeckGenerators.h"
-#include "framework/GameRegistry.h"
-#include "framework/SavedGameFile.h"
-#include "framework/Statistics.h"
-#include "platform/Bundle.h"
 #include "platform/Strings.h"
 #include "platform/Wait.h"
-#include "settings/IniStore.h"
 #include "settings/Preferences.h"
-#include "settings/SoundManager.h"
 #include "views/BackgroundView.h"
-#include "views/CardPileView.h"
-#include "views/DiscardPileView.h"
 
 using platform::L;
 

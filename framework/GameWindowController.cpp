@@ -10,20 +10,15 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QToolBar>
 #include <QUiLoader>
 #include <cstdio>
+#include <utility>
 
 #include "cards/Card.h"
-#include "cards/DeckGenerators.h"
-#include "framework/GameRegistry.h"
-#include "framework/SavedGameFile.h"
-#include "framework/Statistics.h"
 #include "platform/Bundle.h"
 #include "platform/Strings.h"
 #include "platform/Wait.h"
-#include "settings/IniStore.h"
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"
 #include "views/BackgroundView.h"
@@ -250,6 +245,7 @@ void GameWindowController::findOutlets() {
   discardPile = outlet<CardPileView>("discardPile");
   gameNumberField = outlet<QLabel>("gameNumberField");
   scoreField = outlet<QLabel>("scoreField");
+  stockField = outlet<QLabel>("stockField");
   autoplayButton = outlet<QAbstractButton>("autoplayButton");
 }
 

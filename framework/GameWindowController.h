@@ -30,7 +30,8 @@
 // "newGameButton", "redealButton", "selectGameButton", "prefsButton",
 // "rulesButton", "statsButton"; the pile views "stockPile", "discardPile",
 // "tableauPile1"..., "foundPile1"..., "freePile1"... (children of the table);
-// the labels "gameNumberField" and "scoreField"; the check box
+// the labels "gameNumberField", "scoreField" and "stockField" (the stock's
+// count, in the games that show one); the check box
 // "autoplayButton" (only in games with the Autoplay option). A game finds
 // any other outlet of its own with outlet<T>("name").
 //
@@ -44,8 +45,6 @@
 #include <QString>
 #include <functional>
 #include <memory>
-#include <string>
-#include <utility>
 #include <vector>
 
 #include "cards/CardPile.h"
@@ -262,6 +261,10 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
   // settings file is open (the base reads "Autoplay" where the game has the
   // check box).
   virtual void readOptions();
+  // Writes one option into section gameName of the settings file now: an
+  // option is kept the moment the player changes it.
+  void writeOption(const char* key, bool value);
+  void writeOption(const char* key, int value);
   // After a successful restore: the controls and pile settings a deal would
   // have made.
   virtual void didRestoreGame();
@@ -500,6 +503,8 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
   QAction* statsButton = nullptr;
   QLabel* gameNumberField = nullptr;
   QLabel* scoreField = nullptr;
+  // The stock's count "Stock: %i" (games that show one).
+  QLabel* stockField = nullptr;
   // Games with the Autoplay option.
   QAbstractButton* autoplayButton = nullptr;
   bool autoPlay = false;

@@ -3,25 +3,15 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QLabel>
-#include <QMessageBox>
-#include <QToolBar>
 #include <climits>
 
 #include "cards/Card.h"
 #include "cards/DeckGenerators.h"
-#include "framework/GameRegistry.h"
-#include "framework/SavedGameFile.h"
-#include "framework/Statistics.h"
-#include "platform/Bundle.h"
 #include "platform/Strings.h"
-#include "platform/Wait.h"
 #include "settings/IniStore.h"
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"
-#include "views/BackgroundView.h"
 #include "views/CardPileView.h"
-#include "views/DiscardPileView.h"
 
 using platform::L;
 

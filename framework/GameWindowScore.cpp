@@ -5,24 +5,18 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QLabel>
-#include <QMessageBox>
-#include <QToolBar>
 #include <QUrl>
+#include <utility>
 
 #include "cards/Card.h"
-#include "cards/DeckGenerators.h"
 #include "framework/GameRegistry.h"
-#include "framework/SavedGameFile.h"
 #include "framework/Statistics.h"
-#include "platform/Bundle.h"
 #include "platform/Strings.h"
-#include "platform/Wait.h"
 #include "settings/IniStore.h"
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"
 #include "views/BackgroundView.h"
 #include "views/CardPileView.h"
-#include "views/DiscardPileView.h"
 
 using platform::L;
 
@@ -162,14 +156,32 @@ bool GameWindowController::hasAutoplay() const { return autoplayButton != nullpt
 void GameWindowController::autoPlayClick(QObject* sender) {
   (void)sender;
   BusyScope busy(this);
-  const char* path = iniFile();
-  OpenIniFile(path);
   autoPlay = !autoPlay;
   if (autoplayButton) autoplayButton->setChecked(autoPlay);
-  WriteBool(gameName.toUtf8().constData(), "Autoplay", autoPlay);
+  writeOption("Autoplay", autoPlay);
+  autoplay();
+}
+
+namespace {
+
+// Opens the settings file, writes into the section, saves the file (when
+// there is one) and closes it.
+template <class Write>
+void writeNow(const char* path, const QString& section, Write write) {
+  OpenIniFile(path);
+  write(section.toUtf8().constData());
   if (*path) WriteIniFile(path);
   CloseIniFile();
-  autoplay();
+}
+
+}  // namespace
+
+void GameWindowController::writeOption(const char* key, bool value) {
+  writeNow(iniFile(), gameName, [&](const char* section) { WriteBool(section, key, value); });
+}
+
+void GameWindowController::writeOption(const char* key, int value) {
+  writeNow(iniFile(), gameName, [&](const char* section) { WriteInt(section, key, value); });
 }
 
 void GameWindowController::setHintText() {}

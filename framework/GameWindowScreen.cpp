@@ -3,10 +3,7 @@
 
 #include <algorithm>
 
-#include <QAbstractButton>
-#include <QAction>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -14,22 +11,12 @@
 #include <QToolBar>
 
 #include "cards/Card.h"
-#include "cards/DeckGenerators.h"
-#include "framework/GameRegistry.h"
-#include "framework/SavedGameFile.h"
-#include "framework/Statistics.h"
-#include "platform/Bundle.h"
 #include "platform/Display.h"
 #include "platform/ModalWindows.h"
 #include "platform/Strings.h"
-#include "platform/Wait.h"
 #include "platform/WindowFrames.h"
-#include "settings/IniStore.h"
 #include "settings/Preferences.h"
-#include "settings/SoundManager.h"
 #include "views/BackgroundView.h"
-#include "views/CardPileView.h"
-#include "views/DiscardPileView.h"
 
 using platform::L;
 

@@ -41,7 +41,7 @@ void BakersDozen::dealCards(bool animate) {
       }
     }
     if (animate) {
-      SoundManager::sharedManager()->playDealSound();
+      sounds()->playDealSound();
       stockPile->display();
     }
   }

@@ -1,6 +1,7 @@
 #include "games/freecell/BeleagueredCastle.h"
 
-#include "games/shared/GameRules.h"
+#include "games/shared/Flights.h"
+#include "games/shared/PileLayout.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 
@@ -39,11 +40,11 @@ void BeleagueredCastle::dealCards(bool animate) {
   }
   if (animate) {
     for (CardPileView* home : foundation) home->display();
-    SoundManager::sharedManager()->playDealSound();
+    sounds()->playDealSound();
   }
   for (int row = 0; row < kDealtRows; ++row) {
     for (CardPileView* view : tableau) dealCardTo(view, true, animate);
-    if (animate) SoundManager::sharedManager()->playDealSound();
+    if (animate) sounds()->playDealSound();
   }
 }
 

@@ -31,7 +31,7 @@ void FlowerGarden::allocateMemory() {
   FortyThieves::allocateMemory();
   if (reservePileView) {
     reservePileView->setPileType(CardPileTypeBouquet);
-    reservePileView->setOffsetX(0, Preferences::sharedPreferences()->getCardSpacing());
+    reservePileView->setOffsetX(0, prefs()->getCardSpacing());
   }
 }
 
@@ -39,7 +39,7 @@ void FlowerGarden::dealCards(bool animate) {
   if (!stockPile) return;
   for (int row = 0; row < kDealtRows; ++row) {
     for (CardPileView* view : tableau) dealCardTo(view, true, animate);
-    if (animate) SoundManager::sharedManager()->playDealSound();
+    if (animate) sounds()->playDealSound();
   }
   if (!reservePileView) return;
   CardPtr last;
@@ -54,7 +54,7 @@ void FlowerGarden::dealCards(bool animate) {
   if (animate && last) {
     animateDealtCard(last, stockPile, reservePileView);
     reservePileView->display();
-    SoundManager::sharedManager()->playDealSound();
+    sounds()->playDealSound();
   }
 }
 

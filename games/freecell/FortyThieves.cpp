@@ -4,9 +4,9 @@
 #include <QDockWidget>
 
 #include "games/shared/GameRules.h"
+#include "games/shared/PileLayout.h"
 #include "games/shared/StockWaste.h"
 #include "platform/Strings.h"
-#include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 
 namespace {

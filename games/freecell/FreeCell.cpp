@@ -5,6 +5,7 @@
 
 #include "cards/DeckGenerators.h"
 #include "games/shared/GameRules.h"
+#include "games/shared/RestoreChecks.h"
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"

@@ -3,6 +3,7 @@
 #include "cards/Card.h"
 #include "games/shared/DrawStock.h"
 #include "games/shared/GameRules.h"
+#include "games/shared/PileLayout.h"
 #include "games/shared/StockWaste.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
@@ -43,7 +44,7 @@ void AustralianPatience::dealCards(bool animate) {
   for (int row = 0; row < 4; ++row) {
     for (CardPileView* pile : tableau) dealCardTo(pile, true, animate);
     if (animate) {
-      SoundManager::sharedManager()->playDealSound();
+      sounds()->playDealSound();
       if (stockPile) stockPile->display();
     }
   }

@@ -2,12 +2,11 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QLabel>
 #include <algorithm>
 
 #include "framework/SavedGameFile.h"
 #include "games/shared/DrawStock.h"
-#include "games/shared/GameRules.h"
+#include "games/shared/PileLayout.h"
 #include "games/shared/ReserveBlock.h"
 #include "games/shared/StockWaste.h"
 #include "settings/IniStore.h"
@@ -52,7 +51,6 @@ void Canfield::windowDidLoad() {
   reservePile = outlet<CardPileView>("reservePile");
   superiorButton = outlet<QAbstractButton>("superiorButton");
   drawButton = outlet<QComboBox>("drawButton");
-  stockField = outlet<QLabel>("stockField");
   if (superiorButton) {
     connect(superiorButton, &QAbstractButton::clicked, this, guarded([this] { superiorClick(superiorButton); }));
   }
@@ -103,7 +101,7 @@ void Canfield::superiorClick(QObject* sender) {
   (void)sender;
   superiorRules = !superiorRules;
   if (superiorButton) superiorButton->setChecked(superiorRules);
-  writeGameOption(*this, "Superior", superiorRules);
+  writeOption("Superior", superiorRules);
   setReserveOffsets();
   if (reservePile) reservePile->display();
 }

@@ -28,7 +28,6 @@
 #include "framework/GameWindowController.h"
 
 class QComboBox;
-class QLabel;
 
 class Canfield : public GameWindowController {
   Q_OBJECT
@@ -38,7 +37,6 @@ class Canfield : public GameWindowController {
   CardPileView* reservePile = nullptr;
   QAbstractButton* superiorButton = nullptr;
   QComboBox* drawButton = nullptr;  // item 0: draw one; item 1: draw three
-  QLabel* stockField = nullptr;
 
   bool superiorRules = false;
   bool stockHasBeenClicked = false;

@@ -2,7 +2,7 @@
 
 #include "cards/Card.h"
 #include "framework/SavedGameFile.h"
-#include "games/shared/GameRules.h"
+#include "games/shared/PileLayout.h"
 #include "views/CardPileView.h"
 
 GameWindowController* DoubleKlondike::initFrom(GameHost* host) {

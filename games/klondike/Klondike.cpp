@@ -1,12 +1,12 @@
 #include "games/klondike/Klondike.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <algorithm>
 
 #include "framework/SavedGameFile.h"
 #include "games/shared/DrawStock.h"
 #include "games/shared/GameRules.h"
+#include "games/shared/PileLayout.h"
 #include "games/shared/StockWaste.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
@@ -28,7 +28,6 @@ QString Klondike::variantSection() const {
 
 void Klondike::windowDidLoad() {
   drawButton = outlet<QComboBox>("drawButton");
-  stockField = outlet<QLabel>("stockField");
   drawstock::connectButton(*this, drawButton, [this] { setNumToDraw(drawButton); });
   thinStockWhileDealing = true;
   GameWindowController::windowDidLoad();

@@ -25,7 +25,6 @@
 #include "framework/GameWindowController.h"
 
 class QComboBox;
-class QLabel;
 
 class Klondike : public GameWindowController {
   Q_OBJECT
@@ -33,7 +32,6 @@ class Klondike : public GameWindowController {
  public:
   // The layout's controls besides the base class's outlets.
   QComboBox* drawButton = nullptr;  // item 0: draw one; item 1: draw three
-  QLabel* stockField = nullptr;
 
   // The stock has been clicked in this deal: the Draw pop-up is locked.
   bool stockHasBeenClicked = false;
@@ -44,8 +42,7 @@ class Klondike : public GameWindowController {
   GameWindowController* initFrom(GameHost* host) override;
 
   // ---- Window set-up, options, deal ----
-  // Finds and connects the Draw pop-up and the stock count, then the
-  // common set-up.
+  // Finds and connects the Draw pop-up, then the common set-up.
   void windowDidLoad() override;
   // "Draw" from the settings, shown in the pop-up.
   void readOptions() override;

@@ -24,13 +24,13 @@ CardPileView* Yukon::dealHolder() { return foundation.empty() ? nullptr : founda
 void Yukon::dealTriangle(bool animate) {
   for (int row = 0; row < numT; ++row) {
     for (int j = row; j < numT; ++j) dealCardTo(tableau[static_cast<std::size_t>(j)], j == row, animate);
-    if (animate) SoundManager::sharedManager()->playDealSound();
+    if (animate) sounds()->playDealSound();
   }
 }
 
 void Yukon::dealFaceUpRow(int firstPile, bool animate) {
   for (int j = firstPile; j < numT; ++j) dealCardTo(tableau[static_cast<std::size_t>(j)], true, animate);
-  if (animate) SoundManager::sharedManager()->playDealSound();
+  if (animate) sounds()->playDealSound();
 }
 
 void Yukon::dealCards(bool animate) {

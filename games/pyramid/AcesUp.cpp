@@ -1,7 +1,5 @@
 #include "games/pyramid/AcesUp.h"
 
-#include <QLabel>
-
 #include "cards/CardUndo.h"
 #include "games/pyramid/DiscardPileGames.h"
 #include "games/shared/StockWaste.h"
@@ -21,11 +19,6 @@ GameWindowController* AcesUp::initFrom(GameHost* host) {
   winningScore = 48;
   COUNTS_FOR_CONFIRM = 5;
   return initWithWindowLayout(QStringLiteral("AcesUp"));
-}
-
-void AcesUp::windowDidLoad() {
-  stockField = outlet<QLabel>("stockField");
-  GameWindowController::windowDidLoad();
 }
 
 void AcesUp::allocateMemory() {

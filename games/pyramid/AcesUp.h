@@ -10,17 +10,12 @@
 
 #include "framework/GameWindowController.h"
 
-class QLabel;
-
 class AcesUp : public GameWindowController {
   Q_OBJECT
 
  public:
-  QLabel* stockField = nullptr;
-
   GameWindowController* initFrom(GameHost* host) override;
 
-  void windowDidLoad() override;
   void allocateMemory() override;
   void didRestoreGame() override;
   void dealCards(bool animate) override;

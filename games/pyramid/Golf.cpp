@@ -2,7 +2,7 @@
 
 #include <QAbstractButton>
 
-#include "games/shared/GameRules.h"
+#include "games/shared/PileLayout.h"
 #include "settings/IniStore.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
@@ -44,7 +44,7 @@ void Golf::kingStopsSequenceClick(QObject* sender) {
   (void)sender;
   kingStopsSequence = !kingStopsSequence;
   if (kingStopsSequenceButton) kingStopsSequenceButton->setChecked(kingStopsSequence);
-  writeGameOption(*this, "KingStopsSequence", kingStopsSequence);
+  writeOption("KingStopsSequence", kingStopsSequence);
 }
 
 void Golf::deal(bool newDeal, bool firstDeal) {
@@ -57,7 +57,7 @@ void Golf::dealCards(bool animate) {
     for (CardPileView* view : tableau) dealCardTo(view, true, animate);
     if (animate) {
       if (stockPile) stockPile->display();
-      SoundManager::sharedManager()->playDealSound();
+      sounds()->playDealSound();
     }
   }
 }

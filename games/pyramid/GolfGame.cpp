@@ -1,18 +1,11 @@
 #include "games/pyramid/GolfGame.h"
 
-#include <QLabel>
-
 #include "cards/CardUndo.h"
 #include "games/pyramid/DiscardPileGames.h"
-#include "games/shared/GameRules.h"
+#include "games/shared/PileLayout.h"
 #include "games/shared/StockWaste.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
-
-void GolfGame::windowDidLoad() {
-  stockField = outlet<QLabel>("stockField");
-  GameWindowController::windowDidLoad();
-}
 
 void GolfGame::allocateMemory() {
   GameWindowController::allocateMemory();

@@ -10,15 +10,10 @@
 
 #include "framework/GameWindowController.h"
 
-class QLabel;
-
 class GolfGame : public GameWindowController {
   Q_OBJECT
 
  public:
-  QLabel* stockField = nullptr;
-
-  void windowDidLoad() override;
   void allocateMemory() override;
   void didDeal(bool newDeal) override;
   // The deal's first stock turn, then the stock count.

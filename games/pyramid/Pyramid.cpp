@@ -5,7 +5,7 @@
 #include "cards/CardUndo.h"
 #include "framework/SavedGameFile.h"
 #include "games/pyramid/PyramidBlock.h"
-#include "games/shared/GameRules.h"
+#include "games/shared/PileLayout.h"
 #include "games/shared/StockWaste.h"
 #include "platform/Strings.h"
 #include "settings/Preferences.h"
@@ -48,7 +48,6 @@ GameWindowController* Pyramid::initFrom(GameHost* host) {
 void Pyramid::windowDidLoad() {
   playPile = outlet<CardPileView>("playPile");
   wastePile = outlet<CardPileView>("wastePile");
-  stockField = outlet<QLabel>("stockField");
   passField = outlet<QLabel>("passField");
   PyramidPairGame::windowDidLoad();
 }

@@ -29,7 +29,6 @@ class Pyramid : public PyramidPairGame {
 
   CardPileView* playPile = nullptr;
   CardPileView* wastePile = nullptr;
-  QLabel* stockField = nullptr;
   QLabel* passField = nullptr;
   // The pass through the stock now running, 1 to kPasses.
   int passCount = 1;

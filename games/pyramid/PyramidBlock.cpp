@@ -35,7 +35,6 @@ void deal(GameWindowController& game, PyramidPileView* view, bool animate) {
   if (!view || !stock) return;
   CardPile* places = view->cardPile();
   places->empty();
-  SoundManager* sounds = SoundManager::sharedManager();
   int lastRow = 0;
   for (int i = 0; i < kSlots; ++i) {
     CardPtr card = stock->cardPile()->dealTopCard();
@@ -44,7 +43,7 @@ void deal(GameWindowController& game, PyramidPileView* view, bool animate) {
     card->setPos(i);
     places->addCard(card);
     if (!animate) continue;
-    if (card->row() != lastRow) sounds->playDealSound();
+    if (card->row() != lastRow) game.sounds()->playDealSound();
     lastRow = card->row();
     stock->update();
     const QRectF frame = view->frame();
@@ -55,7 +54,7 @@ void deal(GameWindowController& game, PyramidPileView* view, bool animate) {
   }
   // A short stock still leaves 28 places: the empty ones hold the placeholder.
   while (places->cardCount() < kSlots) places->addCard(CardPile::getNilCard());
-  if (animate) sounds->playDealSound();
+  if (animate) game.sounds()->playDealSound();
 }
 
 void empty(PyramidPileView* view) {

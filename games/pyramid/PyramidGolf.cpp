@@ -1,7 +1,6 @@
 #include "games/pyramid/PyramidGolf.h"
 
 #include "games/pyramid/PyramidBlock.h"
-#include "settings/Preferences.h"
 #include "views/CardPileView.h"
 #include "views/PyramidPileView.h"
 
@@ -46,7 +45,7 @@ void PyramidGolf::takeCard(const CardPtr& card, CardPileView* from) {
   if (slot >= 0) pyramidPile->cardPile()->setToNil(slot);
 }
 
-double PyramidGolf::flightDuration() const { return Preferences::sharedPreferences()->getAutoplaySpeed(); }
+double PyramidGolf::flightDuration() const { return moveDuration(true); }
 
 void PyramidGolf::customSaveGame(SaveWriter& file, int tag) { pyramid::write(file, pyramidPile, tag); }
 

@@ -4,7 +4,10 @@
 #include <algorithm>
 
 #include "framework/SavedGameFile.h"
+#include "games/shared/Flights.h"
 #include "games/shared/GameRules.h"
+#include "games/shared/PileLayout.h"
+#include "games/shared/RestoreChecks.h"
 #include "platform/Strings.h"
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"

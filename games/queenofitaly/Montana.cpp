@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "framework/SavedGameFile.h"
-#include "games/shared/GameRules.h"
+#include "games/shared/RestoreChecks.h"
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"

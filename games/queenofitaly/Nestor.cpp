@@ -4,7 +4,8 @@
 #include <climits>
 
 #include "framework/SavedGameFile.h"
-#include "games/shared/GameRules.h"
+#include "games/shared/PileLayout.h"
+#include "games/shared/RestoreChecks.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 

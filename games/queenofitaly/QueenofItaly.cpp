@@ -1,11 +1,12 @@
 #include "games/queenofitaly/QueenofItaly.h"
 
-#include <QLabel>
 #include <algorithm>
 
 #include "framework/SavedGameFile.h"
 #include "games/shared/GameRules.h"
+#include "games/shared/PileLayout.h"
 #include "games/shared/ReserveBlock.h"
+#include "games/shared/RestoreChecks.h"
 #include "games/shared/StockWaste.h"
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"
@@ -30,7 +31,6 @@ GameWindowController* QueenofItaly::initFrom(GameHost* host) {
 
 void QueenofItaly::windowDidLoad() {
   reservePile = outlet<CardPileView>("reservePile");
-  stockField = outlet<QLabel>("stockField");
   GameWindowController::windowDidLoad();
 }
 

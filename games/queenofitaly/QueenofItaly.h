@@ -21,8 +21,6 @@
 // It is read strictly: anything else makes the restore fail.
 #include "framework/GameWindowController.h"
 
-class QLabel;
-
 class QueenofItaly : public GameWindowController {
   Q_OBJECT
 
@@ -33,7 +31,6 @@ class QueenofItaly : public GameWindowController {
   GameWindowController* initFrom(GameHost* host) override;
 
   CardPileView* reservePile = nullptr;
-  QLabel* stockField = nullptr;
   bool haveRecycled = false;
   bool foundationSelected = false;
   int baseValue = CardValueAce;

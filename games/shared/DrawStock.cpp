@@ -3,7 +3,6 @@
 #include <QComboBox>
 
 #include "framework/GameWindowController.h"
-#include "games/shared/GameRules.h"
 #include "games/shared/StockWaste.h"
 #include "platform/Strings.h"
 #include "settings/IniStore.h"
@@ -27,7 +26,7 @@ void chooseDraw(GameWindowController& game, QComboBox* button, int& numDraw) {
   if (!button) return;
   numDraw = button->currentIndex() == 0 ? 1 : 3;
   if (game.discardPile) game.discardPile->setMaxVisibleCards(numDraw);
-  writeGameOption(game, "Draw", numDraw);
+  game.writeOption("Draw", numDraw);
 }
 
 void click(GameWindowController& game, CardPileView* in, int numDraw, const std::function<void()>& lock,

@@ -15,7 +15,7 @@ int turnCards(GameWindowController& game, int count, bool quiet) {
   if (!game.stockPile || !game.discardPile) return 0;
   CardPile* stock = game.stockPile->cardPile();
   CardPile* waste = game.discardPile->cardPile();
-  const bool animate = !quiet && Preferences::sharedPreferences()->getDoAnimation();
+  const bool animate = !quiet && game.prefs()->getDoAnimation();
   CardPile turned;
   for (int i = 0; i < count; ++i) {
     CardPtr card = stock->dealTopCard();
@@ -36,7 +36,7 @@ int turnCards(GameWindowController& game, int count, bool quiet) {
   if (quiet) return turned.cardCount();
   game.stockPile->display();
   game.discardPile->display();
-  SoundManager::sharedManager()->playStockSound();
+  game.sounds()->playStockSound();
   return turned.cardCount();
 }
 
@@ -78,7 +78,7 @@ Undone undoEntry(GameWindowController& game) {
 int dealToPiles(GameWindowController& game, int piles) {
   CardPileView* stock = game.stockPile;
   if (!stock || !game.undoList) return 0;
-  const bool animate = Preferences::sharedPreferences()->getDoAnimation();
+  const bool animate = game.prefs()->getDoAnimation();
   const std::size_t count = std::min(game.tableau.size(), static_cast<std::size_t>(std::max(piles, 0)));
   int dealt = 0;
   for (std::size_t i = 0; i < count; ++i) {

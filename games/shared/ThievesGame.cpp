@@ -1,20 +1,13 @@
 #include "games/shared/ThievesGame.h"
 
-#include <QLabel>
-
 #include "cards/CardPile.h"
-#include "games/shared/GameRules.h"
+#include "games/shared/PileLayout.h"
 #include "games/shared/StockWaste.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
 
 // ---------------------------------------------------------------------------
 // Window set-up and the deal
-
-void ThievesGame::windowDidLoad() {
-  stockField = outlet<QLabel>("stockField");
-  GameWindowController::windowDidLoad();
-}
 
 void ThievesGame::allocateMemory() {
   GameWindowController::allocateMemory();

@@ -8,19 +8,14 @@
 // count).
 #include "framework/GameWindowController.h"
 
-class QLabel;
-
 class ThievesGame : public GameWindowController {
   Q_OBJECT
 
  public:
-  // The stock count "Stock: %i" (outlet "stockField"; may be missing).
-  QLabel* stockField = nullptr;
   // The decks of the game.
   int numDecks = 2;
 
   // ---- Window set-up and the deal ----
-  void windowDidLoad() override;
   // The base's piles, then the waste's fan and the stock's offsets by the
   // card size in use; the stock shows no recycle mark (there is no redeal).
   void allocateMemory() override;

@@ -1,6 +1,6 @@
 #include "games/spider/DoubleScorpion.h"
 
-#include "games/shared/GameRules.h"
+#include "games/shared/PileLayout.h"
 
 GameWindowController* DoubleScorpion::initFrom(GameHost* host) {
   gameSelectWindow = host;

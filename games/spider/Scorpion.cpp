@@ -1,6 +1,7 @@
 #include "games/spider/Scorpion.h"
 
 #include "games/shared/GameRules.h"
+#include "games/shared/PileLayout.h"
 #include "games/shared/StockWaste.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 #include "games/shared/GameRules.h"
+#include "games/shared/PileLayout.h"
 #include "views/CardPileView.h"
 
 GameWindowController* SimpleSimon::initFrom(GameHost* host) {

@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
-#include <QLabel>
 
 #include "framework/SavedGameFile.h"
 #include "games/shared/StockWaste.h"
@@ -92,7 +91,6 @@ void Spider::setDifficultyTitle(int difficulty) {
 }
 
 void Spider::windowDidLoad() {
-  stockField = outlet<QLabel>("stockField");
   variationsButton = outlet<QAbstractButton>("variationsButton");
   findVariationsPanel();
   if (variationsButton) {

@@ -37,7 +37,6 @@ class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
 class QDialog;
-class QLabel;
 
 class Spider : public GameWindowController {
   Q_OBJECT
@@ -55,7 +54,6 @@ class Spider : public GameWindowController {
   };
 
   // The layout's controls beyond the base class's.
-  QLabel* stockField = nullptr;
   QAbstractButton* variationsButton = nullptr;
   // The Variations panel of the layout.
   QDialog* variationsPanel = nullptr;
