@@ -154,7 +154,7 @@ void GameListWindow::selectRow(int row) {
 
 void GameListWindow::showGamePicture(int row) {
   const GameRegistryRow* r = GameRegistry::row(row);
-  const QImage image = r ? platform::imageNamed(QString::fromLatin1(r->picture)) : QImage();
+  const QImage image = r ? platform::readImageNamed(QString::fromLatin1(r->picture)) : QImage();
   if (image.isNull()) {
     gameImage_->clear();
     return;
