@@ -252,7 +252,10 @@ void BackgroundView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   platform::Canvas canvas(painter, height());
   const QRect r = event->rect();
+  // Whole rows of the table are painted straight into the window.
+  wholeRows_ = event->region().rectCount() == 1 && r.left() <= 0 && r.right() >= width() - 1;
   drawRect(canvas, QRectF(r.x(), height() - r.y() - r.height(), r.width(), r.height()));
+  wholeRows_ = false;
 }
 
 namespace {
@@ -298,7 +301,8 @@ void BackgroundView::drawBackground(bool force) {
 // The gradient is painted a whole row at a time, from the left edge of the
 // table: the painter works out a radial gradient's colours along each row
 // step by step, so a row begun elsewhere could come out a shade different
-// here and there. A linear gradient (from the bottom edge to the top edge)
+// here and there. Whole rows to paint (the first frame, a new size) go
+// straight into the window, parts of rows by way of an image of those rows. A linear gradient (from the bottom edge to the top edge)
 // is worked out down the whole height at once, in one column, and each row
 // then takes its colour from there. Either way the table comes out exactly
 // as when it is drawn in one piece.
@@ -313,6 +317,10 @@ void BackgroundView::paintGradient(platform::Canvas& canvas, const QRectF& dirty
   const QColor table = prefs->getBackgroundColor();
   const QColor gradient = prefs->getGradientColor();
   const bool linear = !Preferences::isLeopard() || prefs->getGradientStyle() == GradientStyleLinear;
+  if (!linear && wholeRows_) {
+    canvas.painter().fillRect(QRectF(0, top, w, bottom - top), radialAbout(w, h, QPointF(0, 0), gradient, table));
+    return;
+  }
   // A linear gradient in one column of the table's height, or the rows of
   // the part in the table's width.
   QImage drawn = linear ? newCache(QSizeF(1, h), dpr) : newCache(QSizeF(w, bottom - top), dpr);
@@ -357,8 +365,10 @@ void BackgroundView::paintGradient(platform::Canvas& canvas, const QRectF& dirty
     }
     drawn = rows;
   }
-  // The rows in table coordinates: their bottom edge lies at h - bottom.
-  canvas.drawImage(QPointF(part.left(), h - bottom), drawn, QRectF(part.left(), 0, part.width(), bottom - top));
+  // The rows in table coordinates: their bottom edge lies at h - bottom. They
+  // are opaque: copied, not blended.
+  canvas.drawImage(QPointF(part.left(), h - bottom), drawn, QRectF(part.left(), 0, part.width(), bottom - top),
+                   QPainter::CompositionMode_Source);
 }
 
 QList<QPointF> BackgroundView::tileOrigins(const QSizeF& bounds, const QSizeF& picture) {

@@ -163,4 +163,6 @@ class BackgroundView : public QWidget {
   // What the labels were last coloured for (the table's look and size).
   QString labelColourKey_;
   int renders_ = 0;
+  // Set while a paint event covers whole rows of the table, in one piece.
+  bool wholeRows_ = false;
 };
