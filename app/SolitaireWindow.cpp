@@ -215,6 +215,9 @@ void SolitaireWindow::gameSelectClick(int row) {
     // A close the game holds back (an operation of it still runs) leaves
     // it open; nothing else opens meanwhile.
     if (gameWindow) return;
+    // The faces the closed game drew go with it: the next game draws the
+    // ones it shows.
+    Card::releaseDrawnFaces();
   }
   Preferences* prefs = Preferences::sharedPreferences();
   prefs->setRandomBackground();

@@ -285,6 +285,12 @@ void Card::freeCardImages() {
   releaseFaceArt();
 }
 
+void Card::releaseDrawnFaces() {
+  PainterState& st = state();
+  for (QImage& face : st.preDrawnImage) face = QImage();
+  st.renderedFaces = 0;
+}
+
 void Card::setCardBack(int index, const QImage& customImage) {
   PainterState& st = state();
   if (st.currentBack == kCustomBack) st.cardBackImage = QImage();

@@ -38,7 +38,8 @@ class SoundSystem {
   // played here: asked once per run; when false, why (if given) says what is
   // missing. Make no media file sound without it.
   virtual bool canPlayMediaFiles(QString* why) = 0;
-  // A sound file of any format the media framework reads.
+  // A sound file of any format the media framework reads (with no path, a
+  // player with nothing to play).
   virtual std::unique_ptr<Sound> makeMediaFile(const QString& path) = 0;
 };
 

@@ -95,8 +95,10 @@ class MediaFilePlayer : public SoundPlayer {
  public:
   MediaFilePlayer(const QString& path, std::unique_ptr<SoundPlayer> fallback)
       : SoundPlayer(QStringLiteral("custom:") + path), fallback_(std::move(fallback)) {
-    if (!g_haveDevice) return;
-    player_ = platform::soundSystem()->makeMediaFile(path);
+    // The player is made with or without an audio device (so the media
+    // framework is set up as it will be used); only with one is the file
+    // opened.
+    player_ = platform::soundSystem()->makeMediaFile(g_haveDevice ? path : QString());
     player_->setFailureHandler([this] {
       if (!failed_) {
         failed_ = true;

@@ -56,7 +56,7 @@ class MediaFileSound : public platform::Sound {
       failed_ = true;
       if (onFailure_) onFailure_();
     });
-    player_.setSource(QUrl::fromLocalFile(path));
+    if (!path.isEmpty()) player_.setSource(QUrl::fromLocalFile(path));
   }
   void play() override {
     if (player_.playbackState() == QMediaPlayer::PlayingState) return;
