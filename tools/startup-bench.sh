@@ -19,7 +19,8 @@
 #  - starts the bare window: its map and paint times, and its resident memory
 #    (VmRSS) once it has been shown for SETTLE_SECONDS;
 #  - starts the program twice in a fresh home (small and large cards): the
-#    game list's map and paint times;
+#    game list's map and paint times, and its resident memory once shown for
+#    SETTLE_SECONDS;
 #  - starts the program in each game's home, alternating the card sizes: the
 #    restored game window's map and paint times, and its resident memory once
 #    shown for SETTLE_SECONDS;
@@ -187,7 +188,8 @@ new_home() {
 
 # A first start in a fresh home: the list's map and paint times (list_map,
 # list_paint); with a row, opens that game and quits, which keeps it as the
-# last game.
+# last game; without one, the resident memory with the list (and the tip)
+# shown for the settle time (list_kb), then quits.
 first_start() {
   local home="$1" card_size="$2" row="${3:-}" title="${4:-}"
   new_home "$home" "$card_size"
@@ -195,6 +197,10 @@ first_start() {
   map_and_paint '^Cardolino!$'
   list_map=$map_ms list_paint=$paint_ms
   local list=$win
+  if [ -z "$row" ]; then
+    sleep "$settle"
+    list_kb=$(status_kb VmRSS)
+  fi
   close_tip
   if [ -n "$row" ]; then
     open_from_list "$list" "$row" "$title"
@@ -239,8 +245,8 @@ for run in $(seq "$runs"); do
   bare_maps=() bare_paints=() bare_kbs=()
   bare_sample() { bare_start; bare_maps+=("$bare_map") bare_paints+=("$bare_paint") bare_kbs+=("$bare_kb"); }
   bare_sample
-  first_start "$work/list$run-0" 0; l_maps=("$list_map") l_paints=("$list_paint")
-  first_start "$work/list$run-1" 1; l_maps+=("$list_map") l_paints+=("$list_paint")
+  first_start "$work/list$run-0" 0; l_maps=("$list_map") l_paints=("$list_paint") l_kbs=("$list_kb")
+  first_start "$work/list$run-1" 1; l_maps+=("$list_map") l_paints+=("$list_paint") l_kbs+=("$list_kb")
   bare_sample
   declare -A g_map=() g_paint=() g_kb=()
   half=$(( ${#games[@]} / 2 ))
@@ -255,8 +261,8 @@ for run in $(seq "$runs"); do
   bare_sample
   b_map=$(median "${bare_maps[@]}") b_paint=$(median "${bare_paints[@]}") b_kb=$(median "${bare_kbs[@]}")
   keep bare_map "$b_map"; keep bare_paint "$b_paint"; keep bare_kb "$b_kb"
-  l_map=$(median "${l_maps[@]}") l_paint=$(median "${l_paints[@]}")
-  keep list_map "$l_map"; keep list_paint "$l_paint"
+  l_map=$(median "${l_maps[@]}") l_paint=$(median "${l_paints[@]}") l_kb=$(median "${l_kbs[@]}")
+  keep list_map "$l_map"; keep list_paint "$l_paint"; keep list_kb "$l_kb"; keep list_kb_r "$(ratio "$l_kb" "$b_kb")"
   keep list_map_r "$(ratio "$l_map" "$b_map")"; keep list_paint_r "$(ratio "$l_paint" "$b_paint")"
   line="run $run: bare ${b_map}/${b_paint} ms $(mb "$b_kb") MB; list ${l_map}/${l_paint} ms"
   for i in "${!games[@]}"; do
@@ -320,6 +326,7 @@ printf '  %-40s %8s ms mapped, %s ms painted, %s MB resident\n' "bare Qt 6 windo
   "$(median $(values bare_paint))" "$(mb "$(median $(values bare_kb))")"
 report "list window mapped" "$(median $(values list_map))" ms 1.2 $(values list_map_r)
 report "list window painted" "$(median $(values list_paint))" ms - $(values list_paint_r) | sed 's/(target -x: [^)]*)//'
+report "list window resident" "$(mb "$(median $(values list_kb))")" MB - $(values list_kb_r) | sed 's/(target -x: [^)]*)//'
 for i in "${!games[@]}"; do
   for size in 0 1; do
     k="$i-$size" label="${games[$i]%:*}, $([ "$size" = 0 ] && echo small || echo large) cards"
