@@ -53,7 +53,7 @@ bench: deps $(RELEASE_DIR)/build.ninja
 	tools/run-benchmarks.sh $(RELEASE_DIR)/bin
 
 startup-bench: deps $(RELEASE_DIR)/build.ninja
-	cmake --build $(RELEASE_DIR) -j $(JOBS) --target cardolino cardolino-barewindow
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target cardolino cardolino-barewindow cardolino-paintwatch
 	tools/startup-bench.sh $(RELEASE_DIR)/bin/cardolino
 
 cards-sheet: build

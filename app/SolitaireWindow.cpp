@@ -25,6 +25,8 @@
 #include "framework/Statistics.h"
 #include "platform/Bundle.h"
 #include "platform/Files.h"
+#include "platform/FirstFrame.h"
+#include "platform/Memory.h"
 #include "platform/QuitSignals.h"
 #include "platform/Strings.h"
 #include "platform/Wait.h"
@@ -32,23 +34,6 @@
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"
 #include "settings/SupportFolder.h"
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
-namespace {
-
-// A little after a start or a game's opening (once its first frames are
-// drawn), what was only needed meanwhile (decoded files, the closed game's
-// window) goes back to the system rather than staying in the heap.
-void releaseFreedMemorySoon() {
-#if defined(__GLIBC__)
-  QTimer::singleShot(200, QCoreApplication::instance(), [] { malloc_trim(0); });
-#endif
-}
-
-}  // namespace
 
 SolitaireWindow::SolitaireWindow() = default;
 
@@ -132,14 +117,6 @@ void SolitaireWindow::awakeFromNib() {
   // The card faces are rendered when the first game opens: the list window
   // does not show them.
   lastCardSize = prefs->getCardSize();
-  // The sound system (which connects to the audio server) starts once the
-  // main loop runs, after the first windows are up; the startup sound plays
-  // then.
-  QTimer::singleShot(0, this, [] {
-    SoundManager::sharedManager()->playOpenSound();
-    releaseFreedMemorySoon();
-  });
-
   // The platform's own quit requests (the session's end, a signal handler
   // asking the application to quit) take the road of the Quit command.
   if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
@@ -166,8 +143,17 @@ void SolitaireWindow::applicationDidFinishLaunching() {
     else
       gameSelectClick(row);
   }
-  // A quit asked for during the start-up opens nothing more.
-  if (!quitRequested_) TipoftheDay::shared()->initFrom(this)->showModal(this);
+  // What the first sight of the window does not need waits for its first
+  // frame: the sound system (which loads its module and connects to the
+  // audio server) with the startup sound, and the tip of the day with its
+  // settings write.
+  QWidget* front = gameWindow && gameWindow->window() ? gameWindow->window() : mainWindow_;
+  platform::afterFirstFrame(front ? front->windowHandle() : nullptr, this, [this] {
+    SoundManager::sharedManager()->playOpenSound();
+    // A quit asked for during the start-up opens nothing more.
+    if (!quitRequested_) TipoftheDay::shared()->initFrom(this)->showModal(this);
+    platform::releaseFreedMemorySoon();
+  });
 }
 
 void SolitaireWindow::removeStrayTemporaryFiles() {
@@ -229,6 +215,9 @@ void SolitaireWindow::gameSelectClick(int row) {
     // A close the game holds back (an operation of it still runs) leaves
     // it open; nothing else opens meanwhile.
     if (gameWindow) return;
+    // The faces the closed game drew go with it: the next game draws the
+    // ones it shows.
+    Card::releaseDrawnFaces();
   }
   Preferences* prefs = Preferences::sharedPreferences();
   prefs->setRandomBackground();
@@ -248,7 +237,7 @@ void SolitaireWindow::gameSelectClick(int row) {
     if (GameRegistry::isAvailable(row)) {
       currentGame = row;
       gameWindow = GameRegistry::makeGame(row, this);
-      releaseFreedMemorySoon();
+      platform::releaseFreedMemorySoon();
     }
   }
   lastSelectedRow = row;

@@ -93,6 +93,9 @@ class Card {
   static bool getUse3DPips();
   static void drawCardImages(bool aged, bool pips3D, int cardSize);
   static void freeCardImages();
+  // Forgets the faces drawn so far (each is drawn again at its next use);
+  // the style, the size and the back stay as they are.
+  static void releaseDrawnFaces();
   // index 0-8 the built-in backs, 9 the custom image (may be null).
   static void setCardBack(int index, const QImage& customImage);
   static bool preDrawnImagesAvailable();

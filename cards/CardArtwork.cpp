@@ -120,14 +120,7 @@ int styleKey() {
 
 // A bundle image read afresh (the painter keeps its own copies, so the art it
 // lets go is freed rather than kept in the bundle's image cache).
-QImage loadArt(const QString& name) {
-  const QString path = platform::pathForResource(name, QStringLiteral("png"));
-  QImage image;
-  if (path.isEmpty() || !image.load(path)) return QImage();
-  if (image.format() != QImage::Format_ARGB32_Premultiplied)
-    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  return image;
-}
+QImage loadArt(const QString& name) { return platform::readImageNamed(name); }
 
 QString artPrefix() { return state().cardSize == CardSizeLarge ? QStringLiteral("Large") : QString(); }
 
@@ -290,6 +283,12 @@ void Card::freeCardImages() {
   st.renderedFaces = 0;
   st.currentBackImage = QImage();
   releaseFaceArt();
+}
+
+void Card::releaseDrawnFaces() {
+  PainterState& st = state();
+  for (QImage& face : st.preDrawnImage) face = QImage();
+  st.renderedFaces = 0;
 }
 
 void Card::setCardBack(int index, const QImage& customImage) {

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <memory>
 #include <utility>
@@ -196,11 +197,15 @@ void GameWindowController::sheetDidEnd(QMessageBox* sheet, QAbstractButton* defa
   BusyScope busy(this);
   const int returnCode = sheet->clickedButton() == defaultButton ? 1 : 0;
   sheet_ = nullptr;
-  sheet->deleteLater();
+  // The sheet goes once the deal it asked for has run: the deal's flights
+  // run the event loop while the sheet's own click is still being handled,
+  // and a sheet let go before them could be deleted under that click.
+  QPointer<QMessageBox> done(sheet);
   if (restart)
     redealDidDismiss(sheet, returnCode, nullptr);
   else
     newGameDidDismiss(sheet, returnCode, nullptr);
+  if (done) done->deleteLater();
 }
 
 void GameWindowController::newGameDidDismiss(QObject* sheet, int returnCode, void* contextInfo) {

@@ -11,11 +11,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QToolBar>
-#include <QUiLoader>
 #include <cstdio>
 #include <utility>
 
 #include "cards/Card.h"
+#include "framework/LayoutReader.h"
 #include "platform/Bundle.h"
 #include "platform/Strings.h"
 #include "platform/Wait.h"
@@ -123,27 +123,15 @@ class PileDelegateRelay : public CardPileViewDelegate {
 namespace {
 
 // Makes the program's own widget classes by the class names of the layout.
-class GameLayoutLoader : public QUiLoader {
- public:
-  QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override {
-    QWidget* widget = nullptr;
-    if (className == QLatin1String("QMainWindow") && !parent)
-      widget = new GameWindow();
-    else if (className == QLatin1String("CardPileView"))
-      widget = new CardPileView(parent);
-    else if (className == QLatin1String("DiscardPileView"))
-      widget = new DiscardPileView(parent);
-    else if (className == QLatin1String("BackgroundView"))
-      widget = new BackgroundView(parent);
-    else if (className == QLatin1String("DragImageView"))
-      widget = new DragImageView(parent);
-    else if (auto it = layoutClasses().constFind(className); it != layoutClasses().constEnd() && *it)
-      widget = (*it)(parent);
-    if (!widget) return QUiLoader::createWidget(className, parent, name);
-    widget->setObjectName(name);
-    return widget;
-  }
-};
+QWidget* makeLayoutWidget(const QString& className, QWidget* parent) {
+  if (className == QLatin1String("QMainWindow") && !parent) return new GameWindow();
+  if (className == QLatin1String("CardPileView")) return new CardPileView(parent);
+  if (className == QLatin1String("DiscardPileView")) return new DiscardPileView(parent);
+  if (className == QLatin1String("BackgroundView")) return new BackgroundView(parent);
+  if (className == QLatin1String("DragImageView")) return new DragImageView(parent);
+  if (auto it = layoutClasses().constFind(className); it != layoutClasses().constEnd() && *it) return (*it)(parent);
+  return nullptr;
+}
 
 }  // namespace
 
@@ -189,16 +177,11 @@ QWidget* GameWindowController::loadLayout(const QString& name) {
     std::fprintf(stderr, "Cardolino: cannot read window layout \"%s\"\n", path.toUtf8().constData());
     return nullptr;
   }
-  // Every class of a layout is made by the loader or is one of Qt's own
-  // widgets. A QUiLoader loads every Qt Designer widget plugin it finds as it
-  // is made (one of them brings in the whole of Qt Quick), so it is made with
-  // the plugin folders out of its sight.
-  const QStringList libraryPaths = QCoreApplication::libraryPaths();
-  QCoreApplication::setLibraryPaths({});
-  GameLayoutLoader loader;
-  QCoreApplication::setLibraryPaths(libraryPaths);
-  QWidget* widget = loader.load(&file);
-  if (!widget) std::fprintf(stderr, "Cardolino: window layout \"%s\" does not load\n", path.toUtf8().constData());
+  QString why;
+  QWidget* widget = layout::readLayout(&file, &makeLayoutWidget, &why);
+  if (!widget)
+    std::fprintf(stderr, "Cardolino: window layout \"%s\" does not load (%s)\n", path.toUtf8().constData(),
+                 why.toUtf8().constData());
   return widget;
 }
 

@@ -45,15 +45,21 @@ QString pathForResource(const QString& name, const QString& type, const QString&
   return QFileInfo::exists(path) ? path : QString();
 }
 
+QImage readImageNamed(const QString& name) {
+  QImage image;
+  QString path = pathForResource(name, "png");
+  // The bundle's images are all PNGs: named, no other image reader is asked.
+  if (!path.isEmpty()) image.load(path, "PNG");
+  if (!image.isNull() && image.format() != QImage::Format_ARGB32_Premultiplied)
+    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  return image;
+}
+
 QImage imageNamed(const QString& name) {
   auto& cache = imageCache();
   auto it = cache.find(name);
   if (it != cache.end()) return *it;
-  QImage image;
-  QString path = pathForResource(name, "png");
-  if (!path.isEmpty()) image.load(path);
-  if (!image.isNull() && image.format() != QImage::Format_ARGB32_Premultiplied)
-    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  QImage image = readImageNamed(name);
   cache.insert(name, image);
   return image;
 }

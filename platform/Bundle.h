@@ -15,6 +15,9 @@ void setBundlePath(const QString& path);
 QString pathForResource(const QString& name, const QString& type);
 // The same inside a sub-folder of the bundle ("Tips", "Cardolino! Help").
 QString pathForResource(const QString& name, const QString& type, const QString& folder);
+// The bundle image of that name ("Border", "LargeBack1") read afresh, not
+// kept; a null image when there is none.
+QImage readImageNamed(const QString& name);
 // The bundle image of that name ("Border", "LargeBack1"), loaded once and kept;
 // a null image when there is none.
 QImage imageNamed(const QString& name);

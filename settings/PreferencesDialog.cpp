@@ -1,8 +1,6 @@
 #include "settings/PreferencesDialog.h"
 
 #include <QApplication>
-#include <QAudioDevice>
-#include <QAudioOutput>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -17,14 +15,11 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMediaDevices>
-#include <QMediaPlayer>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
-#include <QSoundEffect>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
@@ -36,6 +31,7 @@
 #include "platform/Bundle.h"
 #include "platform/Canvas.h"
 #include "platform/ModalWindows.h"
+#include "platform/Sound.h"
 #include "platform/Strings.h"
 #include "platform/Wait.h"
 #include "settings/IniStore.h"
@@ -161,8 +157,6 @@ QString soundFilters() {
          QStringLiteral(" (*.wav *.aif *.aiff *.aifc *.mp3 *.m4a *.aac *.ogg *.oga *.opus *.flac);;") +
          L("All files") + QStringLiteral(" (*)");
 }
-
-bool haveAudioDevice() { return !QMediaDevices::defaultAudioOutput().isNull(); }
 
 // The table behind the spacing preview: the table colour of the colour well.
 class PreviewTable : public QFrame {
@@ -1085,44 +1079,32 @@ void PreferencesDialog::playSoundClick(int tag) {
 void PreferencesDialog::playPreview(const QString& name, double step) {
   previewLog_ << name;
   const QString path = platform::pathForResource(name, QStringLiteral("wav"));
-  if (path.isEmpty() || !haveAudioDevice()) return;
+  if (path.isEmpty() || !platform::haveAudioDevice()) return;
   // A player of its own: the volume setting does not apply to previews.
-  QSoundEffect effect;
-  effect.setSource(QUrl::fromLocalFile(path));
-  QElapsedTimer clock;
-  clock.start();
-  auto timeLeft = [&clock] { return clock.elapsed() < static_cast<qint64>(kLongestPreview * 1000); };
-  while (effect.status() == QSoundEffect::Loading && timeLeft() && platform::runEventLoopFor(step)) {
-  }
-  if (effect.status() != QSoundEffect::Ready) return;
-  effect.play();
-  while (effect.isPlaying() && timeLeft() && platform::runEventLoopFor(step)) {
-  }
+  playPreviewSound(platform::soundSystem()->makeEffect(path), step);
 }
 
 void PreferencesDialog::playCustomPreview(const QString& path, double step) {
   previewLog_ << QStringLiteral("custom:") + path;
   // Only ever opened as a sound file; anything else plays nothing.
-  if (!isPlainSoundFile(path) || !haveAudioDevice() || !canMakeMediaPlayer()) return;
-  QAudioOutput output;
-  QMediaPlayer player;
-  player.setAudioOutput(&output);
-  bool failed = false;
-  connect(&player, &QMediaPlayer::errorOccurred, &player, [&failed] { failed = true; });
-  player.setSource(QUrl::fromLocalFile(path));
+  if (!isPlainSoundFile(path) || !platform::haveAudioDevice() || !canMakeMediaPlayer()) return;
+  playPreviewSound(platform::soundSystem()->makeMediaFile(path), step);
+}
+
+// Waits for the sound to load, plays it and waits until it has ended, in
+// steps of the given length, for kLongestPreview seconds at most.
+void PreferencesDialog::playPreviewSound(std::unique_ptr<platform::Sound> sound, double step) {
+  using State = platform::Sound::State;
   QElapsedTimer clock;
   clock.start();
   auto timeLeft = [&clock] { return clock.elapsed() < static_cast<qint64>(kLongestPreview * 1000); };
-  while (!failed && player.mediaStatus() == QMediaPlayer::LoadingMedia && timeLeft() &&
-         platform::runEventLoopFor(step)) {
+  while (sound->state() == State::Loading && timeLeft() && platform::runEventLoopFor(step)) {
   }
-  if (failed || player.mediaStatus() == QMediaPlayer::InvalidMedia || player.mediaStatus() == QMediaPlayer::NoMedia)
-    return;
-  player.play();
-  while (!failed && player.playbackState() == QMediaPlayer::PlayingState && timeLeft() &&
-         platform::runEventLoopFor(step)) {
+  if (sound->state() != State::Ready) return;
+  sound->play();
+  while (sound->state() != State::Failed && sound->isPlaying() && timeLeft() && platform::runEventLoopFor(step)) {
   }
-  player.stop();
+  sound->stop();
 }
 
 // ------------------------------------------------------------ help, files, messages

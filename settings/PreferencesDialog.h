@@ -19,10 +19,14 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 #include "settings/Preferences.h"
 #include "settings/PreviewViews.h"
 
+namespace platform {
+class Sound;
+}
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
@@ -149,6 +153,7 @@ class PreferencesDialog : public QDialog, public PreferencesDialogHooks {
   // Plays one preview sound and waits for it to end in steps of `step` s.
   void playPreview(const QString& name, double step);
   void playCustomPreview(const QString& path, double step);
+  void playPreviewSound(std::unique_ptr<platform::Sound> sound, double step);
 
   Preferences& prefs_;
   bool finishing_ = false;  // OK is under way (the close that follows must not write again)

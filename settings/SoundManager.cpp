@@ -1,21 +1,14 @@
 #include "settings/SoundManager.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
-#include <QMediaDevices>
-#include <QMediaPlayer>
 #include <QMimeDatabase>
-#include <QSoundEffect>
-#include <QUrl>
-#include <QDir>
-#include <QLibrary>
 #include <cstdio>
 
 #include "platform/Bundle.h"
+#include "platform/Sound.h"
 #include "platform/Wait.h"
 #include "settings/Preferences.h"
 
@@ -52,62 +45,13 @@ bool isPlainSoundFile(const QString& path) {
   return true;
 }
 
-// Qt's GStreamer media backend builds every player from GStreamer elements
-// and does not check that it got them: without GStreamer's base plugins its
-// player's constructor dereferences a null element. So before a player is
-// made GStreamer itself is asked for each element the backend's player and
-// audio output are built from (GStreamer is opened at run time: the backend
-// loads the same library, and without it there is no backend either).
 bool canMakeMediaPlayer(QString* why) {
-  static bool checked = false;
-  static bool available = false;
-  static QString reason;
-  if (!checked) {
-    checked = true;
-    QString backend = qEnvironmentVariable("QT_MEDIA_BACKEND");
-    if (backend.isEmpty()) backend = QStringLiteral("gstreamer");
-    bool havePlugin = false;
-    const QString file = QStringLiteral("multimedia/lib%1mediaplugin.so").arg(backend);
-    for (const QString& folder : QCoreApplication::libraryPaths())
-      if (QFileInfo(QDir(folder).filePath(file)).isFile()) havePlugin = true;
-    if (!havePlugin) {
-      reason = QStringLiteral("Qt's %1 media backend is not installed").arg(backend);
-    } else if (backend != QLatin1String("gstreamer")) {
-      available = true;
-    } else {
-      QLibrary gst(QStringLiteral("gstreamer-1.0"), 0);
-      using InitCheck = int (*)(int*, char***, void**);
-      using FactoryFind = void* (*)(const char*);
-      using Unref = void (*)(void*);
-      auto initCheck = gst.load() ? reinterpret_cast<InitCheck>(gst.resolve("gst_init_check")) : nullptr;
-      auto factoryFind = initCheck ? reinterpret_cast<FactoryFind>(gst.resolve("gst_element_factory_find")) : nullptr;
-      auto unref = factoryFind ? reinterpret_cast<Unref>(gst.resolve("gst_object_unref")) : nullptr;
-      if (!unref) {
-        reason = QStringLiteral("GStreamer is not installed");
-      } else if (!initCheck(nullptr, nullptr, nullptr)) {
-        reason = QStringLiteral("GStreamer could not be started");
-      } else {
-        static const char* const elements[] = {"input-selector", "queue",     "identity",    "fakesink",
-                                               "decodebin",      "uridecodebin", "videoconvert", "videoscale",
-                                               "audioconvert",   "audioresample", "volume",     "autoaudiosink"};
-        QStringList missing;
-        for (const char* element : elements) {
-          if (void* factory = factoryFind(element))
-            unref(factory);
-          else
-            missing << QString::fromLatin1(element);
-        }
-        available = missing.isEmpty();
-        if (!available)
-          reason = QStringLiteral("GStreamer lacks the element%1 %2 (gstreamer1.0-plugins-base and "
-                                  "gstreamer1.0-plugins-good hold them)")
-                       .arg(missing.size() == 1 ? QString() : QStringLiteral("s"), missing.join(QStringLiteral(", ")));
-      }
-      // The library stays loaded: GStreamer keeps its state for the backend.
-    }
+  platform::SoundSystem* system = platform::soundSystem();
+  if (!system) {
+    if (why) *why = QStringLiteral("the sound module is missing");
+    return false;
   }
-  if (why) *why = reason;
-  return available;
+  return system->canPlayMediaFiles(why);
 }
 
 namespace {
@@ -124,32 +68,38 @@ double now() {
   return static_cast<double>(clock.nsecsElapsed()) / 1e9;
 }
 
-bool haveAudioDevice() { return !QMediaDevices::defaultAudioOutput().isNull(); }
 
+// A bundle sound effect.
 class EffectPlayer : public SoundPlayer {
  public:
   EffectPlayer(const QString& name, const QString& path) : SoundPlayer(name) {
     // Without an audio device nothing will play: nothing to load either.
-    if (g_haveDevice) effect_.setSource(QUrl::fromLocalFile(path));
+    if (g_haveDevice) effect_ = platform::soundSystem()->makeEffect(path);
   }
   void play() override {
-    if (effect_.isPlaying()) return;
-    effect_.play();
+    if (effect_) effect_->play();
   }
-  bool isPlaying() const override { return effect_.isPlaying(); }
-  bool isLoading() const override { return effect_.status() == QSoundEffect::Loading; }
-  void setVolume(float volume) override { effect_.setVolume(volume); }
+  bool isPlaying() const override { return effect_ && effect_->isPlaying(); }
+  bool isLoading() const override { return effect_ && effect_->state() == platform::Sound::State::Loading; }
+  void setVolume(float volume) override {
+    if (effect_) effect_->setVolume(volume);
+  }
 
  private:
-  QSoundEffect effect_;
+  std::unique_ptr<platform::Sound> effect_;
 };
 
+// The custom startup file, with the bundle's "Open" played in its place once
+// the file has failed.
 class MediaFilePlayer : public SoundPlayer {
  public:
   MediaFilePlayer(const QString& path, std::unique_ptr<SoundPlayer> fallback)
       : SoundPlayer(QStringLiteral("custom:") + path), fallback_(std::move(fallback)) {
-    player_.setAudioOutput(&output_);
-    QObject::connect(&player_, &QMediaPlayer::errorOccurred, &player_, [this] {
+    // The player is made with or without an audio device (so the media
+    // framework is set up as it will be used); only with one is the file
+    // opened.
+    player_ = platform::soundSystem()->makeMediaFile(g_haveDevice ? path : QString());
+    player_->setFailureHandler([this] {
       if (!failed_) {
         failed_ = true;
         std::fprintf(stderr, "Cardolino: Custom startup sound %s could not be played; using the standard one.\n",
@@ -158,37 +108,32 @@ class MediaFilePlayer : public SoundPlayer {
       if (playRequested_ && fallback_) fallback_->play();
       playRequested_ = false;
     });
-    QObject::connect(&player_, &QMediaPlayer::playbackStateChanged, &player_, [this](QMediaPlayer::PlaybackState s) {
-      if (s == QMediaPlayer::StoppedState) playRequested_ = false;
-    });
-    if (g_haveDevice) player_.setSource(QUrl::fromLocalFile(path));
   }
   void play() override {
-    if (failed_ || player_.mediaStatus() == QMediaPlayer::InvalidMedia) {
+    if (!player_) return;
+    if (failed_ || player_->state() == platform::Sound::State::Failed) {
       if (fallback_) fallback_->play();
       return;
     }
-    if (player_.playbackState() == QMediaPlayer::PlayingState) return;
+    if (player_->isPlaying()) return;
     playRequested_ = true;
-    player_.setPosition(0);
-    player_.play();
+    player_->play();
   }
   bool isPlaying() const override {
     if (failed_) return fallback_ && fallback_->isPlaying();
-    return player_.playbackState() == QMediaPlayer::PlayingState;
+    return player_ && player_->isPlaying();
   }
   bool isLoading() const override {
     if (failed_) return fallback_ && fallback_->isLoading();
-    return player_.mediaStatus() == QMediaPlayer::LoadingMedia;
+    return player_ && player_->state() == platform::Sound::State::Loading;
   }
   void setVolume(float volume) override {
-    output_.setVolume(volume);
+    if (player_) player_->setVolume(volume);
     if (fallback_) fallback_->setVolume(volume);
   }
 
  private:
-  QAudioOutput output_;
-  QMediaPlayer player_;
+  std::unique_ptr<platform::Sound> player_;
   std::unique_ptr<SoundPlayer> fallback_;
   bool failed_ = false;
   bool playRequested_ = false;
@@ -213,7 +158,7 @@ void SoundManager::resetSharedForTesting() {
 }
 
 SoundManager::SoundManager() {
-  g_haveDevice = haveAudioDevice();
+  g_haveDevice = platform::haveAudioDevice();
   Preferences* prefs = Preferences::sharedPreferences();
 
   shuffleSound = bundleSound(QStringLiteral("Shuffle"));

@@ -17,6 +17,8 @@ packages=(
   # The tests of a player's desktop: a reparenting window manager, and the
   # validators of the installed desktop entry and AppStream metadata.
   openbox desktop-file-utils appstream
+  # The start-up bench's watcher of the X server (tools/paintwatch).
+  libxdamage-dev
   qt6-qpa-plugins
 )
 

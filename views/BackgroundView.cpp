@@ -252,16 +252,30 @@ void BackgroundView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   platform::Canvas canvas(painter, height());
   const QRect r = event->rect();
+  // Whole rows of the table are painted straight into the window.
+  wholeRows_ = event->region().rectCount() == 1 && r.left() <= 0 && r.right() >= width() - 1;
   drawRect(canvas, QRectF(r.x(), height() - r.y() - r.height(), r.width(), r.height()));
+  wholeRows_ = false;
 }
+
+namespace {
+
+bool isPictureTable(int index) { return index == BackgroundIndexImage || index == BackgroundIndexCustomImage; }
+
+}  // namespace
 
 void BackgroundView::drawRect(platform::Canvas& canvas, const QRectF& dirty) {
   Preferences* prefs = Preferences::sharedPreferences();
-  if (prefs->getBackgroundIndex() == BackgroundIndexColor && !prefs->getDrawGradient()) {
+  const int index = prefs->getBackgroundIndex();
+  if (!isPictureTable(index) && !prefs->getDrawGradient()) {
     canvas.painter().fillRect(canvas.toQt(dirty), prefs->getBackgroundColor());
     return;
   }
   drawBackground(false);
+  if (!isPictureTable(index)) {
+    paintGradient(canvas, dirty);
+    return;
+  }
   if (cachedBackgroundImage_.isNull()) {
     canvas.painter().fillRect(canvas.toQt(dirty), prefs->getBackgroundColor());
     return;
@@ -273,48 +287,88 @@ void BackgroundView::drawBackground(bool force) {
   const QRectF bounds(0, 0, width(), height());
   if (!force && bounds == lastBoundsRect_) return;
   const int index = Preferences::sharedPreferences()->getBackgroundIndex();
-  if (index == BackgroundIndexImage || index == BackgroundIndexCustomImage) {
+  // A picture is drawn once into the cache; a gradient costs no more to
+  // paint afresh into just the part that changed than to copy, so it has no
+  // cache of the table's size.
+  if (isPictureTable(index))
     renderPicture(bounds.size(), index);
-  } else {
-    renderColour(bounds.size());
-  }
+  else
+    cachedBackgroundImage_ = QImage();
   lastBoundsRect_ = bounds;
   ++renders_;
 }
 
-void BackgroundView::renderColour(const QSizeF& size) {
+// The gradient is painted a whole row at a time, from the left edge of the
+// table: the painter works out a radial gradient's colours along each row
+// step by step, so a row begun elsewhere could come out a shade different
+// here and there. Whole rows to paint (the first frame, a new size) go
+// straight into the window, parts of rows by way of an image of those rows. A linear gradient (from the bottom edge to the top edge)
+// is worked out down the whole height at once, in one column, and each row
+// then takes its colour from there. Either way the table comes out exactly
+// as when it is drawn in one piece.
+void BackgroundView::paintGradient(platform::Canvas& canvas, const QRectF& dirty) {
+  const qreal w = width(), h = height();
+  const QRectF part = canvas.toQt(dirty).intersected(QRectF(0, 0, w, h));
+  if (part.isEmpty()) return;
+  const int top = static_cast<int>(std::floor(part.top()));
+  const int bottom = static_cast<int>(std::ceil(part.bottom()));
+  const qreal dpr = devicePixelRatioF();
   Preferences* prefs = Preferences::sharedPreferences();
   const QColor table = prefs->getBackgroundColor();
   const QColor gradient = prefs->getGradientColor();
-  const qreal w = size.width(), h = size.height();
-
-  cachedBackgroundImage_ = newCache(size, devicePixelRatioF());
-  cachedBackgroundImage_.fill(table);
-  QPainter painter(&cachedBackgroundImage_);
-  platform::Canvas canvas(painter, h);
-  if (Preferences::isLeopard()) {
-    if (prefs->getGradientStyle() == GradientStyleLinear) {
+  const bool linear = !Preferences::isLeopard() || prefs->getGradientStyle() == GradientStyleLinear;
+  if (!linear && wholeRows_) {
+    canvas.painter().fillRect(QRectF(0, top, w, bottom - top), radialAbout(w, h, QPointF(0, 0), gradient, table));
+    return;
+  }
+  // A linear gradient in one column of the table's height, or the rows of
+  // the part in the table's width.
+  QImage drawn = linear ? newCache(QSizeF(1, h), dpr) : newCache(QSizeF(w, bottom - top), dpr);
+  drawn.fill(table);
+  {
+    QPainter painter(&drawn);
+    if (!linear) painter.translate(0, -top);
+    platform::Canvas whole(painter, h);
+    const qreal across = linear ? 1 : w;
+    if (!Preferences::isLeopard()) {
+      // Without the painter's gradients: 256 bands from the bottom.
+      const float stepR = (static_cast<float>(table.redF()) - static_cast<float>(gradient.redF())) / bands;
+      const float stepG = (static_cast<float>(table.greenF()) - static_cast<float>(gradient.greenF())) / bands;
+      const float stepB = (static_cast<float>(table.blueF()) - static_cast<float>(gradient.blueF())) / bands;
+      const double bandHeight = std::ceil(h / 256);
+      for (int c = 0; c < 256; ++c) {
+        QColor colour = QColor::fromRgbF(std::clamp(static_cast<float>(gradient.redF()) + c * stepR, 0.0f, 1.0f),
+                                         std::clamp(static_cast<float>(gradient.greenF()) + c * stepG, 0.0f, 1.0f),
+                                         std::clamp(static_cast<float>(gradient.blueF()) + c * stepB, 0.0f, 1.0f),
+                                         1.0f);
+        const double y = c * h / 256;
+        painter.fillRect(whole.toQt(QRectF(0, y, across, (c + 1) * bandHeight - y)), colour);
+      }
+    } else if (linear) {
       QLinearGradient g(QPointF(0, h), QPointF(0, 0));  // from the bottom edge to the top edge
       g.setColorAt(0, gradient);
       g.setColorAt(1, table);
-      painter.fillRect(QRectF(0, 0, w, h), g);
+      painter.fillRect(QRectF(0, 0, across, h), g);
     } else {
       painter.fillRect(QRectF(0, 0, w, h), radialAbout(w, h, QPointF(0, 0), gradient, table));
     }
-    return;
   }
-  // Without the painter's gradients: 256 bands from the bottom.
-  const float stepR = (static_cast<float>(table.redF()) - static_cast<float>(gradient.redF())) / bands;
-  const float stepG = (static_cast<float>(table.greenF()) - static_cast<float>(gradient.greenF())) / bands;
-  const float stepB = (static_cast<float>(table.blueF()) - static_cast<float>(gradient.blueF())) / bands;
-  const double bandHeight = std::ceil(h / 256);
-  for (int c = 0; c < 256; ++c) {
-    QColor colour = QColor::fromRgbF(std::clamp(static_cast<float>(gradient.redF()) + c * stepR, 0.0f, 1.0f),
-                                     std::clamp(static_cast<float>(gradient.greenF()) + c * stepG, 0.0f, 1.0f),
-                                     std::clamp(static_cast<float>(gradient.blueF()) + c * stepB, 0.0f, 1.0f), 1.0f);
-    const double y = c * h / 256;
-    painter.fillRect(canvas.toQt(QRectF(0, y, w, (c + 1) * bandHeight - y)), colour);
+  if (linear) {
+    // Each row of the part in its colour of the column.
+    QImage rows = newCache(QSizeF(w, bottom - top), dpr);
+    const int firstRow = static_cast<int>(std::floor(top * dpr));
+    for (int y = 0; y < rows.height(); ++y) {
+      const int from = std::clamp(firstRow + y, 0, drawn.height() - 1);
+      const QRgb colour = reinterpret_cast<const QRgb*>(drawn.constScanLine(from))[0];
+      QRgb* line = reinterpret_cast<QRgb*>(rows.scanLine(y));
+      std::fill(line, line + rows.width(), colour);
+    }
+    drawn = rows;
   }
+  // The rows in table coordinates: their bottom edge lies at h - bottom. They
+  // are opaque: copied, not blended.
+  canvas.drawImage(QPointF(part.left(), h - bottom), drawn, QRectF(part.left(), 0, part.width(), bottom - top),
+                   QPainter::CompositionMode_Source);
 }
 
 QList<QPointF> BackgroundView::tileOrigins(const QSizeF& bounds, const QSizeF& picture) {
@@ -476,16 +530,21 @@ void BackgroundView::colourLabels() {
   for (QWidget* control : ownFace)
     setInk(control, textColourOn(control->palette().color(QPalette::Active, QPalette::Button)), false);
   if (overTable.isEmpty() || width() <= 0 || height() <= 0) return;
-  // The table as it is drawn, without what lies on it.
-  QImage table(size(), QImage::Format_ARGB32);
-  table.fill(Preferences::sharedPreferences()->getBackgroundColor());
-  {
-    QPainter painter(&table);
-    platform::Canvas canvas(painter, height());
-    drawRect(canvas, QRectF(0, 0, width(), height()));
-  }
+  // The table as it is drawn under each text, without what lies on it: a
+  // piece the size of the control, not the whole table.
+  const QRect bounds = rect();
   for (QWidget* text : overTable) {
-    const QColor under = meanColour(table, QRect(text->mapTo(this, QPoint(0, 0)), text->size()));
+    const QRect area = QRect(text->mapTo(this, QPoint(0, 0)), text->size()).intersected(bounds);
+    if (area.isEmpty()) continue;
+    QImage piece(area.size(), QImage::Format_ARGB32);
+    piece.fill(Preferences::sharedPreferences()->getBackgroundColor());
+    {
+      QPainter painter(&piece);
+      painter.translate(-area.topLeft());
+      platform::Canvas canvas(painter, height());
+      drawRect(canvas, QRectF(area.x(), height() - area.y() - area.height(), area.width(), area.height()));
+    }
+    const QColor under = meanColour(piece, piece.rect());
     if (!under.isValid()) continue;
     setInk(text, textColourOn(under), true);
   }

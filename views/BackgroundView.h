@@ -102,13 +102,16 @@ class BackgroundView : public QWidget {
 
   // ---- Background ----
 
-  // Renders the cached background. With force false it does nothing when
-  // the bounds equal those of the last rendering.
+  // Renders the cached background (a picture table's; a gradient table keeps
+  // none). With force false it does nothing when the bounds equal those of
+  // the last rendering.
   void drawBackground(bool force);
   // Draws the part `dirty` (table coordinates) of the table.
   virtual void drawRect(platform::Canvas& canvas, const QRectF& dirty);
   const QImage& cachedBackgroundImage() const { return cachedBackgroundImage_; }
   QRectF lastBoundsRect() const { return lastBoundsRect_; }
+  // How many times the background has been rendered (drawBackground) so far.
+  int renderCount() const { return renders_; }
   // The lower-left corners of the tiles that cover bounds with a picture of
   // that size, column by column from the bottom-left corner.
   static QList<QPointF> tileOrigins(const QSizeF& bounds, const QSizeF& picture);
@@ -147,7 +150,8 @@ class BackgroundView : public QWidget {
   bool animationRunning_ = false;
 
  private:
-  void renderColour(const QSizeF& size);
+  // Paints the part `dirty` (table coordinates) of a gradient table.
+  void paintGradient(platform::Canvas& canvas, const QRectF& dirty);
   void renderPicture(const QSizeF& size, int index);
   void finishFlight();
 
@@ -159,4 +163,6 @@ class BackgroundView : public QWidget {
   // What the labels were last coloured for (the table's look and size).
   QString labelColourKey_;
   int renders_ = 0;
+  // Set while a paint event covers whole rows of the table, in one piece.
+  bool wholeRows_ = false;
 };

@@ -16,21 +16,36 @@
 
 namespace {
 
-// The mark images and glyph sheets, shared by every pile view.
+// The mark images and glyph sheets, shared by every pile view. Each is read
+// at its first use: a table shows the marks of one card size only, and the
+// inverted marks only with that foundation style.
+enum PileImage {
+  Recycle, LargeRecycle, TableauSpace, LargeTableauSpace, Foundation, LargeFoundation,
+  InvertedTableauSpace, InvertedLargeTableauSpace, InvertedFoundation, InvertedLargeFoundation,
+  Glyphs, PlainGlyphs, PlainGlyphs2, CardDragShadow, PileImageCount
+};
+
 struct ClassImages {
-  bool loaded = false;
-  QImage recycle, lRecycle;
-  QImage tableauSpace, lTableauSpace;
-  QImage foundation, lFoundation;
-  QImage invertedTableauSpace, invertedlTableauSpace;
-  QImage invertedFoundation, invertedlFoundation;
-  QImage glyphs, plainGlyphs, plainGlyphs2;
-  QImage cardDragShadow;
+  QImage images[PileImageCount];
+  bool loaded[PileImageCount] = {};
 };
 
 ClassImages& classImages() {
   static ClassImages images;
   return images;
+}
+
+const QImage& pileImage(PileImage which) {
+  static const char* const names[PileImageCount] = {
+      "Recycle",    "LargeRecycle",    "TableauSpace",         "LargeTableauSpace",
+      "Foundation", "LargeFoundation", "InvertedTableauSpace", "InvertedLargeTableauSpace",
+      "InvertedFoundation", "InvertedLargeFoundation", "glyphs", "plainglyphs", "plainglyphs2", "CardDragShadow"};
+  ClassImages& im = classImages();
+  if (!im.loaded[which]) {
+    im.loaded[which] = true;
+    im.images[which] = platform::imageNamed(QString::fromLatin1(names[which]));
+  }
+  return im.images[which];
 }
 
 const double _duration = 0.15;
@@ -44,23 +59,6 @@ float faceDownStep() { return largeCards() ? 12.0f : 8.0f; }
 
 void CardPileView::initialize() {
   InputState::watchModalWindows();
-  ClassImages& im = classImages();
-  if (im.loaded) return;
-  im.loaded = true;
-  im.recycle = platform::imageNamed("Recycle");
-  im.lRecycle = platform::imageNamed("LargeRecycle");
-  im.tableauSpace = platform::imageNamed("TableauSpace");
-  im.lTableauSpace = platform::imageNamed("LargeTableauSpace");
-  im.foundation = platform::imageNamed("Foundation");
-  im.lFoundation = platform::imageNamed("LargeFoundation");
-  im.invertedTableauSpace = platform::imageNamed("InvertedTableauSpace");
-  im.invertedlTableauSpace = platform::imageNamed("InvertedLargeTableauSpace");
-  im.invertedFoundation = platform::imageNamed("InvertedFoundation");
-  im.invertedlFoundation = platform::imageNamed("InvertedLargeFoundation");
-  im.glyphs = platform::imageNamed("glyphs");
-  im.plainGlyphs = platform::imageNamed("plainglyphs");
-  im.plainGlyphs2 = platform::imageNamed("plainglyphs2");
-  im.cardDragShadow = platform::imageNamed("CardDragShadow");
 }
 
 void CardPileView::releaseClassImages() { classImages() = ClassImages(); }
@@ -193,26 +191,25 @@ void CardPileView::calcOffsets() {
 }
 
 void CardPileView::drawMarksAndLabel(platform::Canvas& canvas, int cardCount) {
-  const ClassImages& im = classImages();
   const bool large = largeCards();
   const int foundationIndex = Preferences::sharedPreferences()->getFoundationIndex();
   const qreal h = height();
   const QPointF place(0, h - cardSize_.height());
   if (cardCount == 0) {
     if (drawOutline_) {
-      const QImage& mark = foundationIndex == 1 ? (large ? im.invertedlFoundation : im.invertedFoundation)
-                                                : (large ? im.lFoundation : im.foundation);
+      const QImage& mark = pileImage(foundationIndex == 1 ? (large ? InvertedLargeFoundation : InvertedFoundation)
+                                                          : (large ? LargeFoundation : Foundation));
       canvas.drawImage(place, mark);
     }
-    if (showRecycle_) canvas.drawImage(place, large ? im.lRecycle : im.recycle);
+    if (showRecycle_) canvas.drawImage(place, pileImage(large ? LargeRecycle : Recycle));
     if (showSpace_) {
-      const QImage& mark = foundationIndex == 1 ? (large ? im.invertedlTableauSpace : im.invertedTableauSpace)
-                                                : (large ? im.lTableauSpace : im.tableauSpace);
+      const QImage& mark = pileImage(foundationIndex == 1 ? (large ? InvertedLargeTableauSpace : InvertedTableauSpace)
+                                                          : (large ? LargeTableauSpace : TableauSpace));
       canvas.drawImage(place, mark);
     }
   }
   if ((cardCount == 0 || maxVisibleCards_ == 0) && showGlyph_) {
-    const QImage& sheet = foundationIndex == 1 ? im.plainGlyphs : foundationIndex == 2 ? im.plainGlyphs2 : im.glyphs;
+    const QImage& sheet = pileImage(foundationIndex == 1 ? PlainGlyphs : foundationIndex == 2 ? PlainGlyphs2 : Glyphs);
     canvas.drawImage(QPointF(10, h - 42), sheet, QRectF(36.0 * glyph_, 0, 30, 32));
   }
 }
@@ -278,7 +275,7 @@ QRectF CardPileView::getRectForCard(const CardPtr& card) const {
 
 void CardPileView::drawDragCard(platform::Canvas& canvas) {
   const qreal w = dragImageRect_.width(), h = dragImageRect_.height();
-  const QImage& shadow = classImages().cardDragShadow;
+  const QImage& shadow = pileImage(CardDragShadow);
   if (!shadow.isNull() && w > 5 && h > 5) {
     canvas.painter().drawImage(canvas.toQt(QRectF(5, 0, w - 5, h - 5)), shadow);
   }

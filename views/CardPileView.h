@@ -67,9 +67,10 @@ class CardPileView : public QWidget, public UndoPileView {
 
   // ---- Class-level state ----
 
-  // Loads the mark images and glyph sheets (once; later calls do nothing).
+  // Sets up what all pile views share (once; later calls do nothing). The
+  // mark images and glyph sheets are read at their first use.
   static void initialize();
-  // Forgets the loaded images, so the next initialize loads them again
+  // Forgets the loaded images, so they are read again at their next use
   // (after the bundle changed; tests).
   static void releaseClassImages();
 

@@ -153,8 +153,11 @@ void GameListWindow::selectRow(int row) {
 }
 
 void GameListWindow::showGamePicture(int row) {
+  // The picture shown already is not read again.
+  if (row == pictureRow_ && row >= 0) return;
+  pictureRow_ = row;
   const GameRegistryRow* r = GameRegistry::row(row);
-  const QImage image = r ? platform::imageNamed(QString::fromLatin1(r->picture)) : QImage();
+  const QImage image = r ? platform::readImageNamed(QString::fromLatin1(r->picture)) : QImage();
   if (image.isNull()) {
     gameImage_->clear();
     return;

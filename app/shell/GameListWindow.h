@@ -116,4 +116,5 @@ class GameListWindow : public QMainWindow {
   GameHost* host_ = nullptr;
   QString frameAutosaveName_;
   bool restoringFrame_ = false;
+  int pictureRow_ = -1;  // the row whose picture shows
 };

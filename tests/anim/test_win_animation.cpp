@@ -451,7 +451,7 @@ TEST_F(WinAnimationTest, NewDealStopsAtOnceAndTheNextWinStartsAgain) {
   EXPECT_FALSE(a->timer()->isSingleShot());
   EXPECT_TRUE(anyTimerActive());
   while (cardsLeft() > 49) a->animationLoop();
-  const qint64 cache = table->cachedBackgroundImage().cacheKey();
+  const int renders = table->renderCount();
 
   // The new deal: the animation stops, the trails go, the background is
   // rendered anew, and the remaining cards stay where they are.
@@ -460,15 +460,15 @@ TEST_F(WinAnimationTest, NewDealStopsAtOnceAndTheNextWinStartsAgain) {
   EXPECT_FALSE(table->isWinAnimationRunning());
   EXPECT_FALSE(anyTimerActive());
   EXPECT_EQ(overlayOnTable(), nullptr);
-  EXPECT_NE(table->cachedBackgroundImage().cacheKey(), cache);
+  EXPECT_EQ(table->renderCount(), renders + 1);
   EXPECT_EQ(cardsLeft(), 49);
   platform::setTimeScale(1.0);
   platform::runEventLoopFor(0.05);
   EXPECT_EQ(cardsLeft(), 49);
   // A second stop does nothing.
-  const qint64 cache2 = table->cachedBackgroundImage().cacheKey();
+  const int renders2 = table->renderCount();
   table->stopAnimation();
-  EXPECT_EQ(table->cachedBackgroundImage().cacheKey(), cache2);
+  EXPECT_EQ(table->renderCount(), renders2);
 
   // The next win starts afresh, and the real timer drives it.
   start();

@@ -7,11 +7,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include "app/SolitaireWindow.h"
 #include "framework/GameRegistry.h"
 #include "app/shell/GameListWindow.h"
 #include "app/shell/StatsDrawer.h"
+#include "app/shell/TipoftheDay.h"
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"
 #include "tests/framework/FrameworkFixture.h"
@@ -249,14 +251,43 @@ TEST_F(HostTest, AGameNotBuiltYetChosenWithNoGameOpenSelectsNoOtherRow) {
   EXPECT_EQ(list->selectedRow(), -1);  // not row 0, which the player never chose
 }
 
-TEST_F(HostTest, TheStartupSoundPlaysOnceTheMainLoopRuns) {
-  // The sound system starts after the first windows are up (SetUp made the
-  // host as the program does); the startup sound still plays, and once.
-  Preferences::sharedPreferences()->setDoSound(true);
-  SoundManager::resetSharedForTesting();
-  ASSERT_TRUE(waitFor([] { return SoundManager::sharedManager()->playLogForTesting().contains("Open"); }));
-  runPending();
-  EXPECT_EQ(SoundManager::sharedManager()->playLogForTesting(), QStringList{"Open"});
+TEST_F(HostTest, TheStartupSoundAndTheTipComeOnceTheFirstFrameIsDrawn) {
+  // The launch as the program makes it, with a game to restore: until the
+  // window's first frame nothing of the tip is there and nothing is written
+  // to the settings file; then the startup sound plays, once, and the tip
+  // shows (with its step written).
+  for (bool restored : {false, true}) {
+    SCOPED_TRACE(restored ? "a game restored" : "the list only");
+    if (restored) {
+      app->gameSelectClick(kTestRow);
+      app->terminate(nullptr);
+    }
+    app = std::make_unique<RecordingApp>();
+    app->awakeFromNib();
+    Preferences::sharedPreferences()->setDoSound(true);
+    SoundManager::resetSharedForTesting();
+    TipoftheDay::resetSharedForTesting();
+    const QString path = QString::fromUtf8(app->iniFile());
+    auto settingsFile = [&path] {
+      QFile file(path);
+      return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+    };
+    const QByteArray settings = settingsFile();
+    app->applicationDidFinishLaunching();
+    ASSERT_EQ(game() != nullptr, restored);
+    QWidget* front = restored ? game()->window() : app->mainWindow();
+    EXPECT_EQ(TipoftheDay::shared()->tipsPanel(), nullptr);
+    EXPECT_EQ(settingsFile(), settings) << "nothing written before the first frame";
+
+    ASSERT_TRUE(waitFor([] { return TipoftheDay::shared()->isShowing(); }));
+    EXPECT_TRUE(front->windowHandle()->isExposed());
+    runPending();
+    EXPECT_EQ(SoundManager::sharedManager()->playLogForTesting(), QStringList{"Open"});
+    EXPECT_EQ(TipoftheDay::shared()->currentTip(), restored ? 2 : 1);
+    EXPECT_TRUE(settingsFile().contains("CurrentTip=" + QByteArray::number(TipoftheDay::shared()->currentTip())));
+    TipoftheDay::shared()->closeTips();
+  }
+  TipoftheDay::resetSharedForTesting();
 }
 
 TEST_F(HostTest, AGameWindowOpensWithoutQtQuick) {

@@ -275,3 +275,26 @@ TEST_F(FrameworkTest, MouseDragReachesTheGameThroughItsPileViews) {
   EXPECT_FALSE(InputState::isDragging());
   EXPECT_FALSE(InputState::isBusy());
 }
+
+TEST_F(FrameworkTest, ASheetAnsweredOutsideTheEventLoopOutlivesTheDealItAskedFor) {
+  // The deal a confirmed New Game asks for flies its cards, and flights run
+  // the event loop while the sheet's click is still being handled: the sheet
+  // must not be deleted under that click (as it was when the click came from
+  // outside any event loop, as a test's does), only after it.
+  TestGame* game = openGame();
+  ASSERT_NE(game, nullptr);
+  makeMoves(game, game->COUNTS_FOR_CONFIRM + 1);
+  game->newGame(game->newGameButton);
+  QPointer<QMessageBox> sheet = game->currentSheet();
+  ASSERT_NE(sheet, nullptr);
+  const int flightsBefore = game->flightsEnded;
+  platform::setTimeScale(0.02);
+  sheetButton(sheet, "Quit")->click();
+  platform::setTimeScale(0);
+  EXPECT_EQ(game->moveCount, 0) << "dealt anew";
+  EXPECT_GT(game->flightsEnded, flightsBefore) << "the deal flew its cards";
+  EXPECT_FALSE(sheet.isNull()) << "the sheet went under its own click";
+  // What the event loop does next: the deletions asked for meanwhile.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(sheet.isNull()) << "the sheet stays after its deal";
+}

@@ -4,8 +4,11 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadialGradient>
+#include <QTest>
 
 #include "platform/Canvas.h"
+#include "tests/support/PaintedPixels.h"
 #include "tests/support/TableText.h"
 #include "tests/views/ViewTestSupport.h"
 
@@ -79,8 +82,11 @@ TEST_F(Background, GradientsRunFromTheGradientColourToTheTableColour) {
 }
 
 TEST_F(Background, CacheIsRenderedAgainOnlyForANewSizeOrWhenForced) {
-  prefs->setBackgroundIndex(BackgroundIndexColor);
-  prefs->setDrawGradient(true);
+  QImage picture(100, 100, QImage::Format_ARGB32);
+  picture.fill(Qt::white);
+  bundle.addImage("image1", picture);
+  prefs->setSelectedBackgroundTag(1);
+  prefs->setBackgroundIndex(BackgroundIndexImage);
   render();
   const qint64 first = table->cachedBackgroundImage().cacheKey();
   EXPECT_EQ(table->lastBoundsRect(), QRectF(0, 0, 800, 600));
@@ -94,6 +100,19 @@ TEST_F(Background, CacheIsRenderedAgainOnlyForANewSizeOrWhenForced) {
   render();
   EXPECT_NE(table->cachedBackgroundImage().cacheKey(), forced);
   EXPECT_EQ(table->lastBoundsRect(), QRectF(0, 0, 900, 600));
+
+  // A gradient keeps no image of the table's size, but is rendered anew on
+  // the same occasions (its labels are coloured again).
+  prefs->setBackgroundIndex(BackgroundIndexColor);
+  prefs->setDrawGradient(true);
+  table->drawBackground(true);
+  EXPECT_TRUE(table->cachedBackgroundImage().isNull());
+  const int renders = table->renderCount();
+  render();
+  EXPECT_EQ(table->renderCount(), renders);
+  table->resize(800, 600);
+  render();
+  EXPECT_EQ(table->renderCount(), renders + 1);
 }
 
 TEST_F(Background, PicturesAreTiledAndShadedOrStretched) {
@@ -187,6 +206,92 @@ TEST_F(Background, DragImageViewTakesTheFrameItIsGivenAndFlies) {
   table->moveDragImage(QPointF(0, 0), 10, [&] { completed = true; });
   table.reset();
   EXPECT_TRUE(completed);
+}
+
+// What the window shows of a gradient table, and the ink of the labels on
+// it, are those of the whole table drawn in one piece, as it always was: the
+// table colour, then the gradient over the full bounds; the ink is the one
+// that stands out most from the mean of the table under each label. Read
+// from the pixels really painted, after a first paint and after a repaint of
+// only a part (a label that goes leaves its place to be painted alone).
+TEST_F(Background, GradientTablesShowWhatAWholeRenderShows) {
+  const QColor ground(30, 30, 30), gradient(235, 235, 235);
+  prefs->setBackgroundIndex(BackgroundIndexColor);
+  prefs->setBackgroundColor(ground);
+  prefs->setGradientColor(gradient);
+  prefs->setDrawGradient(true);
+  const int w = 800, h = 600;
+  auto wholeRender = [&](int style) {
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(ground);
+    QPainter painter(&image);
+    if (style == GradientStyleLinear) {
+      QLinearGradient g(QPointF(0, h), QPointF(0, 0));
+      g.setColorAt(0, gradient);
+      g.setColorAt(1, ground);
+      painter.fillRect(QRectF(0, 0, w, h), g);
+    } else {
+      QRadialGradient g(QPointF(w / 2.0, h / 2.0), std::hypot(w, h) / 2);
+      g.setColorAt(0, gradient);
+      g.setColorAt(1, ground);
+      painter.fillRect(QRectF(0, 0, w, h), g);
+    }
+    return image.convertToFormat(QImage::Format_RGB32);
+  };
+  auto inkOver = [](const QImage& whole, const QRect& r) {
+    double sum[3] = {0, 0, 0};
+    int count = 0;
+    const int stepX = std::max(1, r.width() / 64), stepY = std::max(1, r.height() / 64);
+    for (int y = r.top(); y <= r.bottom(); y += stepY)
+      for (int x = r.left(); x <= r.right(); x += stepX, ++count) {
+        const QColor c = whole.pixelColor(x, y);
+        sum[0] += c.redF(), sum[1] += c.greenF(), sum[2] += c.blueF();
+      }
+    return BackgroundView::textColourOn(QColor::fromRgbF(static_cast<float>(sum[0] / count),
+                                                         static_cast<float>(sum[1] / count),
+                                                         static_cast<float>(sum[2] / count)));
+  };
+  // The linear gradient is light at the bottom and dark at the top, the
+  // radial one light in the middle: each label needs the ink of its place.
+  struct Place {
+    const char* name;
+    QRect where;
+  };
+  const Place places[] = {{"bottom", QRect(10, 570, 130, 20)}, {"top", QRect(10, 8, 130, 20)},
+                          {"middle", QRect(335, 290, 130, 20)}, {"corner", QRect(700, 590, 130, 20)}};
+  for (int style : {GradientStyleLinear, GradientStyleRadial}) {
+    SCOPED_TRACE(style == GradientStyleLinear ? "linear" : "radial");
+    prefs->setGradientStyle(style);
+    table->resize(w, h);
+    std::vector<QLabel*> labels;
+    for (const Place& place : places) {
+      auto* label = new QLabel(QStringLiteral("Game #123456"), table.get());
+      label->setObjectName(place.name);
+      label->setGeometry(place.where);
+      label->show();
+      labels.push_back(label);
+    }
+    table->drawBackground(true);
+    table->update();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(table.get()));
+    QCoreApplication::processEvents();
+    const QImage whole = wholeRender(style);
+    for (size_t i = 0; i < labels.size(); ++i)
+      EXPECT_EQ(labels[i]->palette().color(QPalette::WindowText),
+                inkOver(whole, places[i].where.intersected(QRect(0, 0, w, h))))
+          << places[i].name;
+    const QRect clear(200, 100, 100, 100);  // nothing lies there
+    const QImage shown = gametest::paintedPixels(table.get());
+    ASSERT_EQ(shown.size(), QSize(w, h));
+    EXPECT_EQ(gametest::pixelDifference(whole.copy(clear), shown.convertToFormat(QImage::Format_RGB32).copy(clear)),
+              "");
+
+    // Only the labels' places are painted again when they go.
+    for (QLabel* label : labels) delete label;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(gametest::pixelDifference(whole, gametest::paintedPixels(table.get()).convertToFormat(QImage::Format_RGB32)),
+              "");
+  }
 }
 
 TEST_F(Background, WinAnimationWithoutCardsStartsNothing) {
