@@ -17,7 +17,7 @@
 #include "framework/SavedGameFile.h"
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"
-#include "tests/klondike/KlondikeTestSupport.h"
+#include "tests/klondike/KlondikeFixture.h"
 #include "views/CardPileView.h"
 
 using namespace klondiketest;

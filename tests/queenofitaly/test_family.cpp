@@ -19,11 +19,11 @@
 #include "games/queenofitaly/QueenofItalyGames.h"
 #include "platform/Bundle.h"
 #include "settings/Preferences.h"
-#include "tests/queenofitaly/QueenTestSupport.h"
+#include "tests/queenofitaly/QueenofItalyFixture.h"
 #include "views/BackgroundView.h"
 #include "views/CardPileView.h"
 
-using namespace queentest;
+using namespace queenofitalytest;
 
 namespace {
 
