@@ -25,6 +25,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
@@ -454,6 +455,15 @@ class AllGamesTest : public ::testing::TestWithParam<int> {
       return "double click on " + viewName(view);
     }
     if (roll < 68) {
+      // The games that reshuffle what is left on the table (La Belle Lucie,
+      // Montana): their button half the time, among the random steps beyond
+      // the player's moves on the table.
+      auto* shuffle = game_->window()->findChild<QAbstractButton*>("shuffleButton");
+      if (shuffle && kinds > kPlaySteps && rng_() % 2) {
+        if (!shuffle->isVisible() || !shuffle->isEnabled()) return "shuffle (disabled)";
+        QTest::mouseClick(shuffle, Qt::LeftButton);
+        return "shuffle";
+      }
       if (!game_->stockPile) return "no stock click (no stock)";
       CardPtr top = game_->stockPile->cardPile()->topCard();
       mouse_.click(game_->stockPile, top ? pointOnCard(game_->stockPile, top) : gametest::pointOver(game_->stockPile));
