@@ -462,6 +462,9 @@ class AllGamesTest : public ::testing::TestWithParam<int> {
       if (shuffle && kinds > kPlaySteps && rng_() % 2) {
         if (!shuffle->isVisible() || !shuffle->isEnabled()) return "shuffle (disabled)";
         QTest::mouseClick(shuffle, Qt::LeftButton);
+        // No undo takes a reshuffle back: undoing everything returns to the
+        // table it dealt.
+        if (game_->undoList->entryCount() == 0) rememberUndoBase();
         return "shuffle";
       }
       if (!game_->stockPile) return "no stock click (no stock)";
