@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <algorithm>
+#include <ostream>
 
 #include "cards/DeckGenerators.h"
 #include "framework/GameRegistry.h"
@@ -62,6 +63,10 @@ struct DealCase {
   std::vector<int> suits;  // the suits the decks hold
 };
 
+// The case as the test's name shows it (the whole object would show the
+// addresses of its suits, another in every build).
+void PrintTo(const DealCase& c, std::ostream* os) { *os << c.title << ", deal count " << c.dealCount; }
+
 class SpiderDeal : public SpiderTest, public ::testing::WithParamInterface<DealCase> {};
 
 TEST_P(SpiderDeal, LaysOutTheShuffledDecksRowByRow) {
@@ -102,7 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
                       DealCase{2, 0, 7, "Spider (Challenging)", {0, 1, 2, 3}},
                       DealCase{2, 1, 8, "Spider (Challenging)", {0, 1, 2, 3}},
                       // Stored values no cell of the panel stands for.
-                      DealCase{7, 3, 9, "Spider (Challenging)", {0, 1, 2, 3}}));
+                      DealCase{7, 3, 9, "Spider (Challenging)", {0, 1, 2, 3}}),
+    [](const ::testing::TestParamInfo<DealCase>& info) {
+      return "Difficulty" + std::to_string(info.param.difficulty) + "Deals" + std::to_string(info.param.dealCount);
+    });
 
 TEST_F(SpiderTest, SameNumberSameCardsAndRestartKeepsItsOptions) {
   setOptions(1, 0);
