@@ -145,13 +145,13 @@ TEST_F(Deals, AnAnimatedNewDealFliesTheDealtCardsFromTheStock) {
   auto check = [this](auto* game, std::size_t flights) {
     ASSERT_NE(game, nullptr);
     SCOPED_TRACE(game->gameName.toStdString());
-    game->flightEnds.clear();
+    game->flights.clear();
     game->newGameButton->trigger();
-    EXPECT_EQ(game->flightEnds.size(), flights);
+    EXPECT_EQ(game->flights.size(), flights);
     EXPECT_EQ(cardsOnTable(game).size(), static_cast<std::size_t>(game->winningScore));
-    game->flightEnds.clear();
+    game->flights.clear();
     game->redealButton->trigger();
-    EXPECT_TRUE(game->flightEnds.empty()) << "a Restart flies nothing";
+    EXPECT_TRUE(game->flights.empty()) << "a Restart flies nothing";
   };
   check(open<Recording<FortyThieves>>(), 40);
   check(open<Recording<BeleagueredCastle>>(), 48);

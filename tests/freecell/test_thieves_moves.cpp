@@ -141,14 +141,14 @@ TEST_F(Moves, FortyThievesStockCardLandsWhereTheWasteDrawsIt) {
   for (const std::string& waste : {std::string(), std::string("2C"), std::string("2C 3C 4C"), longWaste}) {
     SCOPED_TRACE(waste);
     arrange(game, {{"stock", "9d 5c"}, {"waste", waste}});
-    game->flightEnds.clear();
+    game->flights.clear();
     clickStock(game);
-    ASSERT_EQ(game->flightEnds.size(), 1u);
+    ASSERT_EQ(game->flights.size(), 1u);
     gametest::layOut(game->discardPile);
     CardPtr card = game->discardPile->cardPile()->topCard();
     ASSERT_EQ(gametest::code(card), "5C");
     const QRectF frame = game->discardPile->frame();
-    EXPECT_EQ(game->flightEnds[0], QPointF(frame.x() + card->left(), frame.y() + card->top()));
+    EXPECT_EQ(game->flights[0].end, QPointF(frame.x() + card->left(), frame.y() + card->top()));
   }
 }
 
@@ -241,11 +241,11 @@ TEST_F(Moves, BeleagueredCastleMoveCases) {
   // The click move's flight ends at the foundation's origin (its fan has no
   // step), the place of its top card.
   arrange(game, {{"f1", "AC"}, {"t1", "2C"}});
-  game->flightEnds.clear();
+  game->flights.clear();
   doubleClick(game->tableau[0], game->tableau[0]->cardPile()->topCard());
-  ASSERT_EQ(game->flightEnds.size(), 1u);
+  ASSERT_EQ(game->flights.size(), 1u);
   const QRectF home = game->foundation[0]->frame();
-  EXPECT_EQ(game->flightEnds[0], QPointF(home.x(), home.y()));
+  EXPECT_EQ(game->flights[0].end, QPointF(home.x(), home.y()));
   // No stock to click, by the mouse or the space key.
   arrange(game, {{"t1", "2C"}});
   clickStock(game);

@@ -51,10 +51,10 @@ class StockTurns : public gametest::GameTest {
     gametest::arrange(game, table, spare);
     gametest::layOut(game->stockPile);
     gametest::layOut(game->discardPile);
-    game->flightEnds.clear();
+    game->flights.clear();
     mouse.clickPile(game->stockPile);
-    ASSERT_FALSE(game->flightEnds.empty()) << "nothing flew";
-    EXPECT_EQ(where(game->flightEnds.back()), topCardPlace(game->discardPile));
+    ASSERT_FALSE(game->flights.empty()) << "nothing flew";
+    EXPECT_EQ(where(game->flights.back().end), topCardPlace(game->discardPile));
   }
 
   gametest::TableMouse mouse;
@@ -94,13 +94,13 @@ TEST_F(StockTurns, TheTurnThatEndsAQuietDealNeitherFliesNorSounds) {
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->moveCount, 1);
     EXPECT_EQ(game->discardPile->cardPile()->cardCount(), 1);
-    EXPECT_TRUE(game->flightEnds.empty());
+    EXPECT_TRUE(game->flights.empty());
     EXPECT_EQ(sounds->playLogForTesting().count("Flip"), 0);
     game->newGameButton->trigger();
     EXPECT_EQ(game->moveCount, 1);
     EXPECT_EQ(sounds->playLogForTesting().count("Flip"), 1);
-    ASSERT_FALSE(game->flightEnds.empty());
-    EXPECT_EQ(where(game->flightEnds.back()), topCardPlace(game->discardPile));
+    ASSERT_FALSE(game->flights.empty());
+    EXPECT_EQ(where(game->flights.back().end), topCardPlace(game->discardPile));
   };
   sounds->clearPlayLogForTesting();
   check(open<FlightRecording<Golf>>(), "Golf");

@@ -8,11 +8,6 @@
 #include "views/BackgroundView.h"
 #include "views/ViewGeometry.h"
 
-void RecordingCanfield::flyImage(const QImage& image, const QRectF& start, const QPointF& destination,
-                                 double duration) {
-  ++flights;
-  Canfield::flyImage(image, start, destination, duration);
-}
 
 namespace canfieldtest {
 

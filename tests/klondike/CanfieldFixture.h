@@ -22,13 +22,8 @@
 #include "tests/support/Solver.h"
 #include "views/CardPileView.h"
 
-// Canfield with its flights counted.
-class RecordingCanfield : public Canfield {
-  Q_OBJECT
- public:
-  void flyImage(const QImage& image, const QRectF& start, const QPointF& destination, double duration) override;
-  int flights = 0;
-};
+// Canfield with its flights recorded.
+using RecordingCanfield = gametest::FlightRecording<Canfield>;
 
 namespace canfieldtest {
 

@@ -64,7 +64,7 @@ int countOf(const Layout& table, const std::string& name) {
 TEST_F(CanfieldTest, TheFirstDealIsQuietAndLaysOutTheTable) {
   RecordingCanfield* game = openGame();
   ASSERT_NE(game, nullptr);
-  EXPECT_EQ(game->flights, 0);
+  EXPECT_EQ(game->flights.size(), 0u);
   EXPECT_EQ(game->gameName, "Canfield");
   EXPECT_EQ(game->numT, 4);
   EXPECT_EQ(game->numF, 4);
@@ -112,9 +112,9 @@ TEST_F(CanfieldTest, AnAnimatedDealFliesNineCardsAndRestartDealsTheSameQuietly) 
   ASSERT_NE(game, nullptr);
   SoundManager* sounds = SoundManager::sharedManager();
   sounds->clearPlayLogForTesting();
-  game->flights = 0;
+  game->flights.clear();
   game->newGame(nullptr);
-  EXPECT_EQ(game->flights, 9) << "reserve cards 1, 5, 9 and 13, the base card, four tableau cards";
+  EXPECT_EQ(game->flights.size(), 9u) << "reserve cards 1, 5, 9 and 13, the base card, four tableau cards";
   EXPECT_EQ(sounds->playLogForTesting().count("Deal"), 9);
   EXPECT_EQ(sounds->playLogForTesting().count("Shuffle"), 1);
   const Layout dealt = describeTable(game);
@@ -124,9 +124,9 @@ TEST_F(CanfieldTest, AnAnimatedDealFliesNineCardsAndRestartDealsTheSameQuietly) 
   clickPile(game, game->stockPile);
   EXPECT_FALSE(game->drawButton->isEnabled());
   sounds->clearPlayLogForTesting();
-  game->flights = 0;
+  game->flights.clear();
   game->restartGame(nullptr);
-  EXPECT_EQ(game->flights, 0);
+  EXPECT_EQ(game->flights.size(), 0u);
   EXPECT_EQ(sounds->playLogForTesting().count("Restart"), 1);
   EXPECT_EQ(sounds->playLogForTesting().count("Deal"), 0);
   EXPECT_EQ(describeTable(game), dealt);

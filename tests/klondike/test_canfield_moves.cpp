@@ -259,11 +259,11 @@ TEST_F(CanfieldTest, StockTurnsDrawCountCardsAndUndoPutsThemBack) {
   ASSERT_EQ(game->numDraw, 3);
   arrange(game, {{"reserve", "2C"}, {"stock", "4d 5d 6d 7d 8d"}, {"t1", "9C"}, {"f1", "QS"}}, 11);
   // The arranged stock: the other cards under the named five, 8D on top.
-  game->flights = 0;
+  game->flights.clear();
   clickPile(game, game->stockPile);
   EXPECT_EQ(describe(game->discardPile), "8D 7D 6D");
   EXPECT_EQ(game->moveCount, 1);
-  EXPECT_EQ(game->flights, 1) << "only the third card flies";
+  EXPECT_EQ(game->flights.size(), 1u) << "only the third card flies";
   EXPECT_TRUE(game->stockHasBeenClicked);
   EXPECT_FALSE(game->drawButton->isEnabled());
   EXPECT_FALSE(game->superiorButton->isEnabled());
@@ -288,7 +288,7 @@ TEST_F(CanfieldTest, EmptyStockRecyclesAndTurnsInTheSameClick) {
   table["t2"] = "KS AS 2S 3S 4S 5S 6S 7S 8S 9S TS JS";
   arrange(game, table, 11);
   ASSERT_EQ(game->stockPile->cardPile()->cardCount(), 0);
-  game->flights = 0;
+  game->flights.clear();
   clickPile(game, game->stockPile);
   EXPECT_EQ(describe(game->discardPile), "4D 5D 6D");
   EXPECT_EQ(describe(game->stockPile), "7d");
@@ -334,10 +334,10 @@ TEST_F(CanfieldTest, DrawThreeWithTwoCardsLeftTurnsBothWithoutAFlight) {
   table["f4"] = "QD KD AD 2D 3D 6D 7D 8D 9D TD JD";
   table["t2"] = "KS AS 2S 3S 4S 5S 6S 7S 8S 9S TS JS";
   arrange(game, table, 11);
-  game->flights = 0;
+  game->flights.clear();
   clickPile(game, game->stockPile);
   EXPECT_EQ(describe(game->discardPile), "5D 4D");
-  EXPECT_EQ(game->flights, 0);
+  EXPECT_EQ(game->flights.size(), 0u);
   EXPECT_EQ(game->moveCount, 1);
   EXPECT_TRUE(game->stockPile->showRecycle()) << "the waste holds cards";
 }

@@ -30,23 +30,10 @@ class PyramidPileView;
 
 namespace pyramidtest {
 
-// One flight of a game through the framework's flyImage.
-struct Flight {
-  QRectF start;
-  QPointF end;
-  double duration = 0;
-};
-
+using gametest::Flight;
 // A game whose flights are recorded.
 template <class G>
-class Recording : public G {
- public:
-  void flyImage(const QImage& image, const QRectF& start, const QPointF& destination, double duration) override {
-    flights.push_back(Flight{start, destination, duration});
-    G::flyImage(image, start, destination, duration);
-  }
-  std::vector<Flight> flights;
-};
+using Recording = gametest::FlightRecording<G>;
 
 using Table = std::map<std::string, std::string>;
 

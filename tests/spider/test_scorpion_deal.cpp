@@ -71,34 +71,25 @@ Shape shapeOf(Kind kind) {
 }
 
 template <class G>
-class FlightRecorder : public G {
- public:
-  void flyImage(const QImage& image, const QRectF& start, const QPointF& destination, double duration) override {
-    starts.push_back(start);
-    durations.push_back(duration);
-    G::flyImage(image, start, destination, duration);
-  }
-  std::vector<QRectF> starts;
-  std::vector<double> durations;
-};
+using FlightRecorder = gametest::FlightRecording<G>;
 
 template <class G>
 void checkDealFlights(G* game, int dealt) {
   ASSERT_NE(game, nullptr);
-  EXPECT_TRUE(game->starts.empty()) << "the opening deal is quiet";
+  EXPECT_TRUE(game->flights.empty()) << "the opening deal is quiet";
   const QRectF stock = game->stockPile->frame();
   game->newGameButton->trigger();
-  ASSERT_EQ(game->starts.size(), static_cast<std::size_t>(dealt));
-  for (std::size_t i = 0; i < game->starts.size(); ++i) {
-    EXPECT_TRUE(stock.intersects(game->starts[i])) << "flight " << i << " starts off the stock";
-    EXPECT_DOUBLE_EQ(game->durations[i], _dealDuration);
+  ASSERT_EQ(game->flights.size(), static_cast<std::size_t>(dealt));
+  for (std::size_t i = 0; i < game->flights.size(); ++i) {
+    EXPECT_TRUE(stock.intersects(game->flights[i].start)) << "flight " << i << " starts off the stock";
+    EXPECT_DOUBLE_EQ(game->flights[i].duration, _dealDuration);
   }
   // A Restart deals the same number again, without flights.
   const gametest::Layout table = gametest::describeTable(game);
   const int number = game->gameNumber;
-  game->starts.clear();
+  game->flights.clear();
   game->redealButton->trigger();
-  EXPECT_TRUE(game->starts.empty());
+  EXPECT_TRUE(game->flights.empty());
   EXPECT_EQ(gametest::describeTable(game), table);
   EXPECT_EQ(game->gameNumber, number);
 }
@@ -255,15 +246,15 @@ TEST_F(ScorpionTest, TheStockClickFliesEachCardFromTheStock) {
   ASSERT_NE(game, nullptr);
   const QRectF stock = game->stockPile->frame();
   click(game->stockPile, game->stockPile->cardPile()->topCard());
-  ASSERT_EQ(game->starts.size(), 3u);
-  for (const QRectF& start : game->starts) EXPECT_TRUE(stock.intersects(start));
+  ASSERT_EQ(game->flights.size(), 3u);
+  for (const gametest::Flight& flight : game->flights) EXPECT_TRUE(stock.intersects(flight.start));
   EXPECT_EQ(game->moveCount, 1);
   // Without animation the cards are dealt at once.
   game->undoButton->trigger();
-  game->starts.clear();
+  game->flights.clear();
   prefs->setDoAnimation(false);
   click(game->stockPile, game->stockPile->cardPile()->topCard());
-  EXPECT_TRUE(game->starts.empty());
+  EXPECT_TRUE(game->flights.empty());
   EXPECT_EQ(game->stockPile->cardPile()->cardCount(), 0);
 }
 
