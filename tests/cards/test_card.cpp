@@ -10,32 +10,36 @@
 
 namespace {
 
-TEST(Card, NewCardsStartWithOnlyTheirInitialisedFields) {
-  CardPtr card = Card::initSuit(CardSuitHearts, CardValueQueen, true, 17);
-  EXPECT_EQ(card->suit(), CardSuitHearts);
-  EXPECT_EQ(card->value(), CardValueQueen);
-  EXPECT_TRUE(card->faceUp());
-  EXPECT_EQ(card->tag(), 17);
-  EXPECT_FALSE(card->selected());
-  EXPECT_EQ(card->top(), 0.0f);
-  EXPECT_EQ(card->left(), 0.0f);
-  EXPECT_EQ(card->row(), 0);
-  EXPECT_EQ(card->pos(), 0);
-
-  CardPtr plain = Card::initSuit(CardSuitSpades, 7);
-  EXPECT_FALSE(plain->faceUp());
-  EXPECT_EQ(plain->tag(), 0);
-
-  CardPtr ace = Card::init();
-  EXPECT_EQ(ace->suit(), CardSuitClubs);
-  EXPECT_EQ(ace->value(), CardValueAce);
-  EXPECT_FALSE(ace->faceUp());
-  EXPECT_EQ(ace->tag(), 0);
-
-  // No range check on what is stored.
-  CardPtr odd = Card::initSuit(9, -3, false, -1);
-  EXPECT_EQ(odd->suit(), 9);
-  EXPECT_EQ(odd->value(), -3);
+// What each maker leaves to its defaults: face down, tag 0, the Ace of
+// Clubs for the bare maker, and no place on a table yet. What is stored is
+// not range-checked.
+TEST(Card, EachMakerFillsInItsDefaults) {
+  struct Case {
+    const char* what;
+    CardPtr card;
+    int suit, value;
+    bool faceUp;
+    int tag;
+  };
+  const Case cases[] = {
+      {"every field given", Card::initSuit(CardSuitHearts, CardValueQueen, true, 17), CardSuitHearts, CardValueQueen,
+       true, 17},
+      {"suit and value only", Card::initSuit(CardSuitSpades, 7), CardSuitSpades, 7, false, 0},
+      {"nothing given", Card::init(), CardSuitClubs, CardValueAce, false, 0},
+      {"out-of-range numbers kept as given", Card::initSuit(9, -3, false, -1), 9, -3, false, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.card->suit(), c.suit);
+    EXPECT_EQ(c.card->value(), c.value);
+    EXPECT_EQ(c.card->faceUp(), c.faceUp);
+    EXPECT_EQ(c.card->tag(), c.tag);
+    EXPECT_FALSE(c.card->selected());
+    EXPECT_EQ(c.card->top(), 0.0f);
+    EXPECT_EQ(c.card->left(), 0.0f);
+    EXPECT_EQ(c.card->row(), 0);
+    EXPECT_EQ(c.card->pos(), 0);
+  }
 }
 
 TEST(Card, SetPosDerivesThePyramidRow) {
@@ -52,13 +56,26 @@ TEST(Card, SetPosDerivesThePyramidRow) {
   }
 }
 
-TEST(Card, FlipTwiceRestoresTheFace) {
+// A flip turns the face over and touches nothing else: the card keeps its
+// identity and its place on the table.
+TEST(Card, FlipTurnsTheFaceAndNothingElse) {
   for (bool face : {false, true}) {
-    Card card(CardSuitClubs, 4, face, 0);
+    SCOPED_TRACE(face ? "face up" : "face down");
+    Card card(CardSuitDiamonds, 4, face, 23);
+    card.setPos(12);
+    card.setTop(40.0f);
+    card.setLeft(13.5f);
+    card.setSelected(true);
     card.flip();
     EXPECT_EQ(card.faceUp(), !face);
-    card.flip();
-    EXPECT_EQ(card.faceUp(), face);
+    EXPECT_EQ(card.suit(), CardSuitDiamonds);
+    EXPECT_EQ(card.value(), 4);
+    EXPECT_EQ(card.tag(), 23);
+    EXPECT_EQ(card.pos(), 12);
+    EXPECT_EQ(card.row(), 4);
+    EXPECT_EQ(card.top(), 40.0f);
+    EXPECT_EQ(card.left(), 13.5f);
+    EXPECT_TRUE(card.selected());
   }
 }
 

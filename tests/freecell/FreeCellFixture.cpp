@@ -31,7 +31,7 @@ int numberOf(const CardPtr& card) { return card->suit() * 13 + card->value(); }
 
 }  // namespace
 
-namespace fctest {
+namespace freecelltest {
 
 // ---------------------------------------------------------------------------
 // Deals
@@ -423,4 +423,4 @@ int FreeCellTest::cardsOnTable(GameWindowController* game) {
   return count;
 }
 
-}  // namespace fctest
+}  // namespace freecelltest

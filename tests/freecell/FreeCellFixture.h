@@ -20,7 +20,7 @@
 #include "tests/support/GameTestSupport.h"
 #include "views/CardPileView.h"
 
-namespace fctest {
+namespace freecelltest {
 
 // ---- The classic numbered deals ----
 
@@ -211,4 +211,4 @@ struct GameNames {
   }
 };
 
-}  // namespace fctest
+}  // namespace freecelltest

@@ -5,7 +5,7 @@
 #include <QFile>
 
 #include "framework/SavedGameFile.h"
-#include "tests/klondike/KlondikeTestSupport.h"
+#include "tests/klondike/KlondikeFixture.h"
 #include "views/CardPileView.h"
 
 using namespace klondiketest;

@@ -17,7 +17,7 @@
 #include "framework/SavedGameFile.h"
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"
-#include "tests/klondike/KlondikeTestSupport.h"
+#include "tests/klondike/KlondikeFixture.h"
 #include "views/CardPileView.h"
 
 using namespace klondiketest;
@@ -25,19 +25,7 @@ using namespace klondiketest;
 namespace {
 
 // Klondike recording its card flights.
-class FlightKlondike : public Klondike {
- public:
-  struct Flight {
-    QRectF start;
-    QPointF destination;
-    double duration;
-  };
-  std::vector<Flight> flights;
-  void flyImage(const QImage& image, const QRectF& start, const QPointF& destination, double duration) override {
-    flights.push_back({start, destination, duration});
-    Klondike::flyImage(image, start, destination, duration);
-  }
-};
+using FlightKlondike = gametest::FlightRecording<Klondike>;
 
 // The sounds started since the log was last cleared, of the given names.
 QStringList soundsOf(const QStringList& names) {

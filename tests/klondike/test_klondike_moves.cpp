@@ -6,7 +6,7 @@
 #include <QAction>
 #include <QComboBox>
 
-#include "tests/klondike/KlondikeTestSupport.h"
+#include "tests/klondike/KlondikeFixture.h"
 #include "settings/Preferences.h"
 #include "views/CardPileView.h"
 

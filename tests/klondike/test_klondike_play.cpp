@@ -12,7 +12,7 @@
 #include "framework/SavedGameFile.h"
 #include "settings/Preferences.h"
 #include "tests/klondike/KlondikeSolver.h"
-#include "tests/klondike/KlondikeTestSupport.h"
+#include "tests/klondike/KlondikeFixture.h"
 #include "views/BackgroundView.h"
 #include "views/CardPileView.h"
 

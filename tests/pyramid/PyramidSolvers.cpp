@@ -2,7 +2,7 @@
 
 #include "cards/CardPile.h"
 #include "framework/GameWindowController.h"
-#include "tests/pyramid/PyramidTestSupport.h"
+#include "tests/pyramid/PyramidFixture.h"
 #include "views/CardPileView.h"
 #include "views/PyramidPileView.h"
 

@@ -3,7 +3,7 @@
 // (tests/support/Solver.h). Each works on a model of the game's table taken
 // from the game's pile views, and each move carries what the player does for
 // it with the mouse (a click on a card or pile, or a drag of a card onto
-// another card or pile), named by pile and card as in PyramidTestSupport.h.
+// another card or pile), named by pile and card as in PyramidFixture.h.
 #include <array>
 #include <cstdint>
 #include <string>

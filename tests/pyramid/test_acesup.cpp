@@ -5,8 +5,9 @@
 #include <QAction>
 #include <QLabel>
 
+#include "settings/IniStore.h"
 #include "settings/Preferences.h"
-#include "tests/pyramid/PyramidTestSupport.h"
+#include "tests/pyramid/PyramidFixture.h"
 #include "views/CardPileView.h"
 
 using namespace pyramidtest;
@@ -106,11 +107,36 @@ TEST_F(AcesUpTest, SmartDraggingPresetsTheLeftmostEmptyPile) {
   EXPECT_EQ(game->moveCount, 1);
 }
 
+// The Vegas figure is the record's takings (five a card for each card of
+// a deal, less the stake of 48 a deal) plus this deal's five a discarded
+// card less its stake. Worked numbers: a fresh record; then two deals won
+// and three lost at an average of 20 cards: 2 x (240 - 48) + 3 x (100 - 48)
+// = 540.
 TEST_F(AcesUpTest, VegasScoring) {
   prefs->setVegasScoring(true);
-  auto* game = openGame<AcesUp>();
-  ASSERT_NE(game, nullptr);
-  arrange(game, {{"t1", "5H"}, {"t3", "9H"}}, "stock");
-  click(game, "t1", "5H");
-  EXPECT_EQ(game->scoreField->text(), QString("Score: $%1").arg(game->vegasScore + 5 * 1 - 48));
+  struct Case {
+    int won, attempted;
+    double average;
+    const char* before;
+    const char* afterOneDiscard;
+  };
+  for (const Case& c : {Case{0, 0, 0.0, "Score: $-48", "Score: $-43"}, Case{2, 5, 20.0, "Score: $492", "Score: $497"}}) {
+    SCOPED_TRACE(c.before);
+    {
+      OpenIniFile(host->iniPath.constData());
+      WriteInt("Aces Up", "GamesWon", c.won);
+      WriteInt("Aces Up", "GamesAttempted", c.attempted);
+      WriteDouble("Aces Up", "AvgScore", c.average);
+      WriteIniFile(host->iniPath.constData());
+      CloseIniFile();
+    }
+    auto* game = openGame<AcesUp>();
+    ASSERT_NE(game, nullptr);
+    arrange(game, {{"t1", "5H"}, {"t3", "9H"}}, "stock");
+    game->score(false);
+    EXPECT_EQ(game->scoreField->text(), c.before);
+    click(game, "t1", "5H");
+    EXPECT_EQ(game->scoreField->text(), c.afterOneDiscard);
+    closeGame(game);
+  }
 }

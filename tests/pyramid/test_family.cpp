@@ -17,7 +17,7 @@
 #include "platform/Bundle.h"
 #include "settings/Preferences.h"
 #include "tests/pyramid/PyramidSolvers.h"
-#include "tests/pyramid/PyramidTestSupport.h"
+#include "tests/pyramid/PyramidFixture.h"
 #include "tests/support/Solver.h"
 #include "views/BackgroundView.h"
 #include "views/CardPileView.h"

@@ -5,7 +5,7 @@
 #include <QAction>
 
 #include "settings/Preferences.h"
-#include "tests/pyramid/PyramidTestSupport.h"
+#include "tests/pyramid/PyramidFixture.h"
 #include "views/CardPileView.h"
 #include "views/PyramidPileView.h"
 

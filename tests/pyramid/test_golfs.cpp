@@ -7,7 +7,7 @@
 #include <QLabel>
 
 #include "settings/Preferences.h"
-#include "tests/pyramid/PyramidTestSupport.h"
+#include "tests/pyramid/PyramidFixture.h"
 #include "views/CardPileView.h"
 #include "views/PyramidPileView.h"
 

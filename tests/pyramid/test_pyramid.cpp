@@ -9,7 +9,7 @@
 #include "framework/SavedGameFile.h"
 #include "settings/Preferences.h"
 #include "tests/pyramid/PyramidSolvers.h"
-#include "tests/pyramid/PyramidTestSupport.h"
+#include "tests/pyramid/PyramidFixture.h"
 #include "views/BackgroundView.h"
 #include "views/CardPileView.h"
 #include "views/PyramidPileView.h"

@@ -1,13 +1,13 @@
 // The four games as the game list knows them: their rows live, opened
 // through the registry with their help pages, both window layouts opening
-// and fitting the screens they are made for, and a bout of random mouse
-// play that never loses or doubles a card.
+// and fitting the screens they are made for. (Random play over every game,
+// the reshuffles of La Belle Lucie and Montana among its steps:
+// tests/games/test_all_games.cpp.)
 #include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
 #include <QFile>
 #include <QMainWindow>
-#include <QRandomGenerator>
 #include <set>
 
 #include "framework/GameRegistry.h"
@@ -19,11 +19,11 @@
 #include "games/queenofitaly/QueenofItalyGames.h"
 #include "platform/Bundle.h"
 #include "settings/Preferences.h"
-#include "tests/queenofitaly/QueenTestSupport.h"
+#include "tests/queenofitaly/QueenofItalyFixture.h"
 #include "views/BackgroundView.h"
 #include "views/CardPileView.h"
 
-using namespace queentest;
+using namespace queenofitalytest;
 
 namespace {
 
@@ -110,65 +110,6 @@ TEST_P(FamilyRows, OpensFromTheRegistryInBothCardSizesAndFits) {
     EXPECT_EQ(cardsOnTable(game), row.cards);
     closeGame(game);
     SavedGameFile::remove(row.name);
-  }
-}
-
-TEST_P(FamilyRows, RandomMousePlayNeverLosesACard) {
-  const Row& row = kRows[GetParam()];
-  SCOPED_TRACE(row.name);
-  prefs->setDoAnimation(false);
-  GameWindowController* game = make(row);
-  ASSERT_NE(game, nullptr);
-  QRandomGenerator random(24);
-  auto everyCardOnce = [&](GameWindowController* g) {
-    std::set<int> tags;
-    int count = 0;
-    for (const std::string& name : names(g)) {
-      for (const CardPtr& c : pile(g, name)->cardPile()->cards()) {
-        tags.insert(c->tag());
-        ++count;
-        EXPECT_FALSE(CardPile::isNilCard(c));
-      }
-    }
-    EXPECT_EQ(count, row.cards);
-    EXPECT_EQ(static_cast<int>(tags.size()), row.cards);
-  };
-  for (int step = 0; step < 160; ++step) {
-    std::vector<CardPileView*> views;
-    for (const std::string& name : names(game)) views.push_back(pile(game, name));
-    CardPileView* from = views[random.bounded(static_cast<int>(views.size()))];
-    CardPileView* to = views[random.bounded(static_cast<int>(views.size()))];
-    layOut(game);
-    CardPtr top = from->cardPile()->topCard();
-    const int action = random.bounded(8);
-    answeringAlerts([&] {
-      if (action == 0 && top)
-        doubleClick(from, top);
-      else if (action == 1 && top)
-        rightClick(from, top);
-      else if (action == 2)
-        clickPile(from);
-      else if (action == 3 && game->undoList->canUndo())
-        game->undoButton->trigger();
-      else if (action == 4)
-        game->shuffleRemaining(nullptr);
-      else if (top)
-        drag(from, top, to);
-    });
-    everyCardOnce(game);
-    if (step % 40 == 39) {
-      const gametest::Layout before = table(game);
-      const int moves = game->moveCount;
-      const bool won = game->isWon;
-      closeGame(game);
-      game = make(row);
-      ASSERT_NE(game, nullptr);
-      if (!won) {
-        EXPECT_EQ(table(game), before);
-        EXPECT_EQ(game->moveCount, moves);
-      }
-      everyCardOnce(game);
-    }
   }
 }
 

@@ -13,12 +13,12 @@
 #include "framework/SavedGameFile.h"
 #include "games/queenofitaly/QueenofItaly.h"
 #include "settings/Preferences.h"
-#include "tests/queenofitaly/QueenTestSupport.h"
+#include "tests/queenofitaly/QueenofItalyFixture.h"
 #include "tests/support/Solver.h"
 #include "views/BackgroundView.h"
 #include "views/CardPileView.h"
 
-using namespace queentest;
+using namespace queenofitalytest;
 
 namespace {
 

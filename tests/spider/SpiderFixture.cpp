@@ -13,11 +13,6 @@
 #include "views/CardPileView.h"
 #include "views/ViewGeometry.h"
 
-void spidertest::RecordingSpider::flyImage(const QImage& image, const QRectF& start, const QPointF& destination,
-                                           double duration) {
-  ++flights;
-  Spider::flyImage(image, start, destination, duration);
-}
 
 namespace spidertest {
 

@@ -20,13 +20,8 @@ class QWidget;
 
 namespace spidertest {
 
-// Spider with its flights counted.
-class RecordingSpider : public Spider {
-  Q_OBJECT
- public:
-  void flyImage(const QImage& image, const QRectF& start, const QPointF& destination, double duration) override;
-  int flights = 0;
-};
+// Spider with its flights recorded.
+using RecordingSpider = gametest::FlightRecording<Spider>;
 
 class SpiderTest : public gametest::GameTest {
  protected:

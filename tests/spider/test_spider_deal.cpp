@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <algorithm>
+#include <ostream>
 
 #include "cards/DeckGenerators.h"
 #include "framework/GameRegistry.h"
@@ -62,6 +63,10 @@ struct DealCase {
   std::vector<int> suits;  // the suits the decks hold
 };
 
+// The case as the test's name shows it (the whole object would show the
+// addresses of its suits, another in every build).
+void PrintTo(const DealCase& c, std::ostream* os) { *os << c.title << ", deal count " << c.dealCount; }
+
 class SpiderDeal : public SpiderTest, public ::testing::WithParamInterface<DealCase> {};
 
 TEST_P(SpiderDeal, LaysOutTheShuffledDecksRowByRow) {
@@ -69,13 +74,13 @@ TEST_P(SpiderDeal, LaysOutTheShuffledDecksRowByRow) {
   setOptions(c.difficulty, c.dealCount);
   RecordingSpider* game = openGame();
   ASSERT_TRUE(game);
-  EXPECT_EQ(game->flights, 0) << "the first deal of a window is silent";
+  EXPECT_EQ(game->flights.size(), 0u) << "the first deal of a window is silent";
   EXPECT_EQ(game->moveCount, 0);
   newGameWithSeed(game, c.seed);
 
   EXPECT_EQ(gametest::describeTable(game), expectedDeal(c.difficulty, c.dealCount, game->gameNumber));
   const int dealt = c.dealCount == 0 ? 44 : 54;
-  EXPECT_EQ(game->flights, dealt) << "each dealt card flies on a new deal";
+  EXPECT_EQ(game->flights.size(), static_cast<std::size_t>(dealt)) << "each dealt card flies on a new deal";
   EXPECT_EQ(game->stockPile->cardPile()->cardCount(), 104 - dealt);
   EXPECT_EQ(game->stockField->text().toStdString(), "Stock: " + std::to_string(104 - dealt));
   EXPECT_EQ(game->stockPile->toolTip().toStdString(), std::to_string(104 - dealt));
@@ -102,7 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
                       DealCase{2, 0, 7, "Spider (Challenging)", {0, 1, 2, 3}},
                       DealCase{2, 1, 8, "Spider (Challenging)", {0, 1, 2, 3}},
                       // Stored values no cell of the panel stands for.
-                      DealCase{7, 3, 9, "Spider (Challenging)", {0, 1, 2, 3}}));
+                      DealCase{7, 3, 9, "Spider (Challenging)", {0, 1, 2, 3}}),
+    [](const ::testing::TestParamInfo<DealCase>& info) {
+      return "Difficulty" + std::to_string(info.param.difficulty) + "Deals" + std::to_string(info.param.dealCount);
+    });
 
 TEST_F(SpiderTest, SameNumberSameCardsAndRestartKeepsItsOptions) {
   setOptions(1, 0);
@@ -120,10 +128,10 @@ TEST_F(SpiderTest, SameNumberSameCardsAndRestartKeepsItsOptions) {
   clickStock(game);
   EXPECT_EQ(game->moveCount, 1);
   setOptions(0, 1, false);
-  const int flightsBefore = game->flights;
+  const std::size_t flightsBefore = game->flights.size();
   game->redealButton->trigger();
   EXPECT_EQ(gametest::describeTable(game), first);
-  EXPECT_EQ(game->flights, flightsBefore) << "a restart shows no flights";
+  EXPECT_EQ(game->flights.size(), flightsBefore) << "a restart shows no flights";
   EXPECT_EQ(game->gameNumber, number);
   EXPECT_EQ(game->gameDifficulty, 1);
   EXPECT_EQ(game->numToDeal, 0);

@@ -91,16 +91,22 @@ G* openGame(GameHost* host, std::vector<QPointer<GameWindowController>>& opened)
   opened.push_back(game);
   return game;
 }
-// A game of class G whose card flights are recorded: where each ends, in
-// the table's coordinates.
+// One card flight of a game through the framework's flyImage, in the
+// table's coordinates.
+struct Flight {
+  QRectF start;
+  QPointF end;
+  double duration = 0;
+};
+// A game of class G whose card flights are recorded.
 template <class G>
 class FlightRecording : public G {
  public:
   void flyImage(const QImage& image, const QRectF& start, const QPointF& destination, double duration) override {
-    flightEnds.push_back(destination);
+    flights.push_back(Flight{start, destination, duration});
     G::flyImage(image, start, destination, duration);
   }
-  std::vector<QPointF> flightEnds;
+  std::vector<Flight> flights;
 };
 // The deal of game number `number` laid out anew, quietly (what Restart does
 // for that number).

@@ -10,7 +10,7 @@
 #include "platform/Canvas.h"
 #include "tests/support/PaintedPixels.h"
 #include "tests/support/TableText.h"
-#include "tests/views/ViewTestSupport.h"
+#include "tests/views/ViewFixture.h"
 
 using namespace viewtest;
 

@@ -4,7 +4,7 @@
 #include <QPainter>
 
 #include "platform/Canvas.h"
-#include "tests/views/ViewTestSupport.h"
+#include "tests/views/ViewFixture.h"
 
 using namespace viewtest;
 

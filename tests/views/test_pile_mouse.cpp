@@ -7,7 +7,7 @@
 
 #include "platform/ModalWindows.h"
 #include "tests/support/DesktopInput.h"
-#include "tests/views/ViewTestSupport.h"
+#include "tests/views/ViewFixture.h"
 
 using namespace viewtest;
 using Log = std::vector<std::string>;
