@@ -13,6 +13,7 @@
 #include <QRadialGradient>
 #include <QToolButton>
 #include <algorithm>
+#include <vector>
 #include <cmath>
 
 #include "platform/Canvas.h"
@@ -435,7 +436,8 @@ double luminance(const QColor& colour) {
   return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
 }
 
-// The mean colour of the image inside r (sampled on a grid of at most 64 x 64).
+// The mean colour of the opaque image (32-bit ARGB) inside r, sampled on a
+// grid of at most 64 x 64.
 QColor meanColour(const QImage& image, const QRect& r) {
   const QRect area = r.intersected(image.rect());
   if (area.isEmpty()) return QColor();
@@ -443,11 +445,12 @@ QColor meanColour(const QImage& image, const QRect& r) {
   double red = 0, green = 0, blue = 0;
   int count = 0;
   for (int y = area.top(); y <= area.bottom(); y += stepY) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     for (int x = area.left(); x <= area.right(); x += stepX) {
-      const QColor c = image.pixelColor(x, y);
-      red += c.redF();
-      green += c.greenF();
-      blue += c.blueF();
+      // The very fractions QColor's redF() and the others give.
+      red += qRed(line[x]) / 255.0;
+      green += qGreen(line[x]) / 255.0;
+      blue += qBlue(line[x]) / 255.0;
       ++count;
     }
   }
@@ -530,22 +533,37 @@ void BackgroundView::colourLabels() {
   for (QWidget* control : ownFace)
     setInk(control, textColourOn(control->palette().color(QPalette::Active, QPalette::Button)), false);
   if (overTable.isEmpty() || width() <= 0 || height() <= 0) return;
-  // The table as it is drawn under each text, without what lies on it: a
-  // piece the size of the control, not the whole table.
+  // The table as it is drawn under each text, without what lies on it. A
+  // table's rows are drawn whole (see paintGradient), so the rows the texts
+  // cover are drawn once for all the texts on them: each band of rows that
+  // texts share, in the table's width.
+  struct Text {
+    QWidget* widget;
+    QRect area;
+  };
+  std::vector<Text> texts;
   const QRect bounds = rect();
   for (QWidget* text : overTable) {
     const QRect area = QRect(text->mapTo(this, QPoint(0, 0)), text->size()).intersected(bounds);
-    if (area.isEmpty()) continue;
-    QImage piece(area.size(), QImage::Format_ARGB32);
-    piece.fill(Preferences::sharedPreferences()->getBackgroundColor());
+    if (!area.isEmpty()) texts.push_back({text, area});
+  }
+  std::stable_sort(texts.begin(), texts.end(), [](const Text& a, const Text& b) { return a.area.top() < b.area.top(); });
+  const QColor table = Preferences::sharedPreferences()->getBackgroundColor();
+  for (size_t first = 0; first < texts.size();) {
+    int top = texts[first].area.top(), bottom = texts[first].area.bottom();
+    size_t end = first + 1;
+    for (; end < texts.size() && texts[end].area.top() <= bottom; ++end) bottom = std::max(bottom, texts[end].area.bottom());
+    QImage rows(width(), bottom - top + 1, QImage::Format_ARGB32);
+    rows.fill(table);
     {
-      QPainter painter(&piece);
-      painter.translate(-area.topLeft());
+      QPainter painter(&rows);
+      painter.translate(0, -top);
       platform::Canvas canvas(painter, height());
-      drawRect(canvas, QRectF(area.x(), height() - area.y() - area.height(), area.width(), area.height()));
+      drawRect(canvas, QRectF(0, height() - bottom - 1, width(), rows.height()));
     }
-    const QColor under = meanColour(piece, piece.rect());
-    if (!under.isValid()) continue;
-    setInk(text, textColourOn(under), true);
+    for (; first < end; ++first) {
+      const QColor under = meanColour(rows, texts[first].area.translated(0, -top));
+      if (under.isValid()) setInk(texts[first].widget, textColourOn(under), true);
+    }
   }
 }

@@ -252,13 +252,15 @@ TEST_F(Background, GradientTablesShowWhatAWholeRenderShows) {
                                                          static_cast<float>(sum[2] / count)));
   };
   // The linear gradient is light at the bottom and dark at the top, the
-  // radial one light in the middle: each label needs the ink of its place.
+  // radial one light in the middle: each label needs the ink of its place,
+  // also where two labels share rows (the middle and its left edge).
   struct Place {
     const char* name;
     QRect where;
   };
   const Place places[] = {{"bottom", QRect(10, 570, 130, 20)}, {"top", QRect(10, 8, 130, 20)},
-                          {"middle", QRect(335, 290, 130, 20)}, {"corner", QRect(700, 590, 130, 20)}};
+                          {"middle", QRect(335, 290, 130, 20)}, {"corner", QRect(700, 590, 130, 20)},
+                          {"left of the middle", QRect(0, 300, 130, 20)}};
   for (int style : {GradientStyleLinear, GradientStyleRadial}) {
     SCOPED_TRACE(style == GradientStyleLinear ? "linear" : "radial");
     prefs->setGradientStyle(style);
