@@ -5,7 +5,6 @@
 //
 // Every place below is in points from the card's lower-left corner, y upward;
 // platform::Canvas turns them into Qt's top-down coordinates.
-#include <QFile>
 #include <QPainter>
 #include <QString>
 #include <cmath>
@@ -22,14 +21,14 @@ constexpr int kCustomBack = 9;
 // border stays while it is in use (face-down cards and outlines are drawn with
 // it); the pictures and the glyph sheet are only needed to render the 52 faces
 // and are let go once they are rendered, read again should a face be drawn
-// without its rendered image. The court pictures are kept as their files and
-// decoded one at a time, for the face being rendered.
+// without its rendered image. Each court picture is read for the face being
+// rendered, one at a time.
 struct CardArt {
   int borderKey = -1;  // the style the border was read for (see styleKey), -1 none
   int faceKey = -1;    // the same for the pictures and the glyph sheet
   QImage border;
-  QByteArray pictureFiles[13];  // kings, queens, jacks (suit * 3 + 0, 1, 2); 12 the Ace of Spades
-  int pictureIndex = -1;        // the picture decoded in picture, -1 none
+  QString pictureNames[13];  // kings, queens, jacks (suit * 3 + 0, 1, 2); 12 the Ace of Spades
+  int pictureIndex = -1;     // the picture read into picture, -1 none
   QImage picture;
   QImage symbolsImage;
 };
@@ -139,7 +138,7 @@ void loadBorder() {
 
 void releaseFaceArt() {
   CardArt& art = state().art;
-  for (QByteArray& file : art.pictureFiles) file = QByteArray();
+  for (QString& name : art.pictureNames) name.clear();
   art.pictureIndex = -1;
   art.picture = QImage();
   art.symbolsImage = QImage();
@@ -154,17 +153,13 @@ void loadFaceArt() {
   if (!knownSize()) return;
   const QString prefix = artPrefix();
   const QString d3 = st.use3DPips ? QStringLiteral("_3d") : QString();
-  auto file = [](const QString& name) {
-    QFile png(platform::pathForResource(name, QStringLiteral("png")));
-    return png.fileName().isEmpty() || !png.open(QIODevice::ReadOnly) ? QByteArray() : png.readAll();
-  };
   for (int s = 0; s < 4; ++s) {
     const QString suit = QString::fromLatin1(cardSuitStrings[s]);
-    art.pictureFiles[s * 3 + 0] = file(prefix + "King" + suit + d3);
-    art.pictureFiles[s * 3 + 1] = file(prefix + "Queen" + suit + d3);
-    art.pictureFiles[s * 3 + 2] = file(prefix + "Jack" + suit + d3);
+    art.pictureNames[s * 3 + 0] = prefix + "King" + suit + d3;
+    art.pictureNames[s * 3 + 1] = prefix + "Queen" + suit + d3;
+    art.pictureNames[s * 3 + 2] = prefix + "Jack" + suit + d3;
   }
-  art.pictureFiles[12] = file(prefix + "AceSpades" + d3);
+  art.pictureNames[12] = prefix + "AceSpades" + d3;
   art.symbolsImage = loadArt(prefix + "Symbols" + d3);
 }
 
@@ -195,9 +190,7 @@ const QImage* centrePicture(int suit, int value) {
   CardArt& art = state().art;
   if (art.pictureIndex != index) {
     art.pictureIndex = index;
-    art.picture = QImage::fromData(art.pictureFiles[index], "PNG");
-    if (!art.picture.isNull() && art.picture.format() != QImage::Format_ARGB32_Premultiplied)
-      art.picture = art.picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    art.picture = art.pictureNames[index].isEmpty() ? QImage() : loadArt(art.pictureNames[index]);
   }
   return &art.picture;
 }
@@ -210,7 +203,7 @@ const QImage& renderedFace(int index) {
   if (face.isNull() && st.preDrawnImagesAvailable) {
     face = newCardImage(st.faceSize.width(), st.faceSize.height());
     Card(index / 13, index % 13, true, 0).preDrawCard(face);
-    // The court picture is decoded again for the next court face.
+    // The court picture is read again for the next court face.
     st.art.pictureIndex = -1;
     st.art.picture = QImage();
     if (++st.renderedFaces == 52) releaseFaceArt();

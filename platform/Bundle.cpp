@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include "platform/ImageFiles.h"
+
 namespace platform {
 namespace {
 QString& overridePath() {
@@ -46,13 +48,16 @@ QString pathForResource(const QString& name, const QString& type, const QString&
 }
 
 QImage readImageNamed(const QString& name) {
-  QImage image;
-  QString path = pathForResource(name, "png");
-  // The bundle's images are all PNGs: named, no other image reader is asked.
-  if (!path.isEmpty()) image.load(path, "PNG");
-  if (!image.isNull() && image.format() != QImage::Format_ARGB32_Premultiplied)
-    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  return image;
+  // The ready form where the art generator wrote one (it holds the PNG's
+  // very pixels), else the PNG; a ready file that cannot be read leaves the
+  // PNG to stand in.
+  const QString ready = pathForResource(name, QString::fromLatin1(kReadyImageType));
+  if (!ready.isEmpty()) {
+    QImage image = readReadyImage(ready);
+    if (!image.isNull()) return image;
+  }
+  const QString png = pathForResource(name, QStringLiteral("png"));
+  return png.isEmpty() ? QImage() : readPngImage(png);
 }
 
 QImage imageNamed(const QString& name) {

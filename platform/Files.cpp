@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -174,18 +173,32 @@ ReadResult readFile(const QString& path, QByteArray* data, qint64 maxSize) {
   return ReadResult::Ok;
 }
 
+namespace {
+
+// name ends in a dot and six letters or digits (the random part of a
+// temporary's name) after at least one character.
+bool endsInRandomPart(QStringView name) {
+  if (name.size() < 8 || name[name.size() - 7] != u'.') return false;
+  for (QChar c : name.last(6))
+    if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))) return false;
+  return true;
+}
+
+}  // namespace
+
 int removeStrayTemporaryFiles(const QString& folder, const QStringList& finalNames) {
   if (folder.isEmpty()) return 0;
   QDir dir(folder);
-  static const QRegularExpression ours(QStringLiteral("^.+\\.cardolino-tmp\\.[A-Za-z0-9]{6}$"));
-  static const QRegularExpression earlier(QStringLiteral("^(.+)\\.[A-Za-z0-9]{6}$"));
+  // Plain string tests rather than regular expressions: this runs at every
+  // start, where compiling a pattern costs more than the folder's listing.
+  const QLatin1String ours(".cardolino-tmp");
   int removed = 0;
   for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-    bool stray = ours.match(name).hasMatch();
-    if (!stray) {
-      QRegularExpressionMatch m = earlier.match(name);
-      stray = m.hasMatch() && finalNames.contains(m.captured(1));
-    }
+    if (!endsInRandomPart(name)) continue;
+    // "<name>.cardolino-tmp.XXXXXX" (with a name before it), or
+    // "<final name>.XXXXXX".
+    const QStringView stem = QStringView(name).chopped(7);
+    const bool stray = (stem.size() > ours.size() && stem.endsWith(ours)) || finalNames.contains(stem);
     if (stray && QFile::remove(dir.filePath(name))) ++removed;
   }
   return removed;

@@ -2,25 +2,61 @@
 
 #include <QFile>
 #include <QHash>
-#include <QRegularExpression>
+#include <QStringView>
 
 #include "platform/Bundle.h"
 
 namespace platform {
 namespace {
-// Reads "Localizable.strings" from the bundle: lines of the form "key" = "value";
-QHash<QString, QString> loadTable() {
+// The white space of the strings file: ASCII's only.
+void skipSpace(QStringView text, qsizetype& at) {
+  while (at < text.size() && (text[at] == u' ' || (text[at] >= u'\t' && text[at] <= u'\r'))) ++at;
+}
+
+// The quoted string that begins at text[at], escapes as written; at moves
+// past its closing quote. False when there is none there or it never closes.
+bool readQuoted(QStringView text, qsizetype& at, QStringView& contents) {
+  if (at >= text.size() || text[at] != u'"') return false;
+  const qsizetype start = ++at;
+  for (; at < text.size() && text[at] != u'"'; ++at)
+    if (text[at] == u'\\' && ++at == text.size()) return false;
+  if (at == text.size()) return false;
+  contents = text.sliced(start, at - start);
+  ++at;
+  return true;
+}
+
+}  // namespace
+
+QHash<QString, QString> readStringsTable(const QByteArray& text) {
+  // Read by hand: the program reads its strings at every start, where a
+  // regular expression would cost more than the reading.
   QHash<QString, QString> table;
-  QFile file(pathForResource("Localizable", "strings"));
-  if (!file.open(QIODevice::ReadOnly)) return table;
-  static const QRegularExpression line(R"re(^\s*"((?:[^"\\]|\\.)*)"\s*=\s*"((?:[^"\\]|\\.)*)"\s*;)re");
-  for (const QByteArray& raw : file.readAll().split('\n')) {
-    auto m = line.match(QString::fromUtf8(raw));
-    if (!m.hasMatch()) continue;
-    auto unescape = [](QString s) { return s.replace("\\\"", "\"").replace("\\n", "\n").replace("\\\\", "\\"); };
-    table.insert(unescape(m.captured(1)), unescape(m.captured(2)));
+  auto unescape = [](QStringView s) {
+    return s.toString().replace("\\\"", "\"").replace("\\n", "\n").replace("\\\\", "\\");
+  };
+  for (const QByteArray& raw : text.split('\n')) {
+    const QString line = QString::fromUtf8(raw);
+    QStringView key, value;
+    qsizetype at = 0;
+    skipSpace(line, at);
+    if (!readQuoted(line, at, key)) continue;
+    skipSpace(line, at);
+    if (at == line.size() || line[at] != u'=') continue;
+    skipSpace(line, ++at);
+    if (!readQuoted(line, at, value)) continue;
+    skipSpace(line, at);
+    if (at == line.size() || line[at] != u';') continue;
+    table.insert(unescape(key), unescape(value));
   }
   return table;
+}
+
+namespace {
+// Reads "Localizable.strings" from the bundle.
+QHash<QString, QString> loadTable() {
+  QFile file(pathForResource("Localizable", "strings"));
+  return file.open(QIODevice::ReadOnly) ? readStringsTable(file.readAll()) : QHash<QString, QString>();
 }
 }  // namespace
 

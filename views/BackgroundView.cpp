@@ -13,6 +13,7 @@
 #include <QRadialGradient>
 #include <QToolButton>
 #include <algorithm>
+#include <vector>
 #include <cmath>
 
 #include "platform/Canvas.h"
@@ -302,7 +303,8 @@ void BackgroundView::drawBackground(bool force) {
 // table: the painter works out a radial gradient's colours along each row
 // step by step, so a row begun elsewhere could come out a shade different
 // here and there. Whole rows to paint (the first frame, a new size) go
-// straight into the window, parts of rows by way of an image of those rows. A linear gradient (from the bottom edge to the top edge)
+// straight into the window (the whole radial table by halves, see below),
+// parts of rows by way of an image of those rows. A linear gradient (from the bottom edge to the top edge)
 // is worked out down the whole height at once, in one column, and each row
 // then takes its colour from there. Either way the table comes out exactly
 // as when it is drawn in one piece.
@@ -318,7 +320,36 @@ void BackgroundView::paintGradient(platform::Canvas& canvas, const QRectF& dirty
   const QColor gradient = prefs->getGradientColor();
   const bool linear = !Preferences::isLeopard() || prefs->getGradientStyle() == GradientStyleLinear;
   if (!linear && wholeRows_) {
-    canvas.painter().fillRect(QRectF(0, top, w, bottom - top), radialAbout(w, h, QPointF(0, 0), gradient, table));
+    const QRadialGradient radial = radialAbout(w, h, QPointF(0, 0), gradient, table);
+    if (top != 0 || bottom != static_cast<int>(h) || dpr != 1) {
+      canvas.painter().fillRect(QRectF(0, top, w, bottom - top), radial);
+      return;
+    }
+    // The whole table. Its radial gradient is centred, and the painter works
+    // out the colours of row y and of row h - 1 - y alike, step for step
+    // (they lie as far from the centre, one above, one below), so they come
+    // out the same pixel for pixel: the upper half is worked out, a band of
+    // rows at a time, and each band shows mirrored in the lower half too.
+    const int tableRows = bottom, half = (tableRows + 1) / 2;
+    constexpr int kBandRows = 64;
+    for (int y = 0; y < half; y += kBandRows) {
+      const int rows = std::min(kBandRows, half - y);
+      QImage band = newCache(QSizeF(w, rows), 1);
+      {
+        QPainter painter(&band);
+        painter.translate(0, -y);
+        painter.fillRect(QRectF(0, y, w, rows), radial);
+      }
+      canvas.painter().setCompositionMode(QPainter::CompositionMode_Source);
+      canvas.painter().drawImage(QPointF(0, y), band);
+      // Rows y to y + twins - 1 show again from row tableRows - y - twins
+      // down (the middle row of an odd height is its own twin).
+      const int twins = std::min(rows, tableRows - half - y);
+      if (twins > 0)
+        canvas.painter().drawImage(QPointF(0, tableRows - y - twins),
+                                   band.copy(0, 0, band.width(), twins).mirrored(false, true));
+      canvas.painter().setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
     return;
   }
   // A linear gradient in one column of the table's height, or the rows of
@@ -435,7 +466,8 @@ double luminance(const QColor& colour) {
   return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
 }
 
-// The mean colour of the image inside r (sampled on a grid of at most 64 x 64).
+// The mean colour of the opaque image (32-bit ARGB) inside r, sampled on a
+// grid of at most 64 x 64.
 QColor meanColour(const QImage& image, const QRect& r) {
   const QRect area = r.intersected(image.rect());
   if (area.isEmpty()) return QColor();
@@ -443,11 +475,12 @@ QColor meanColour(const QImage& image, const QRect& r) {
   double red = 0, green = 0, blue = 0;
   int count = 0;
   for (int y = area.top(); y <= area.bottom(); y += stepY) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     for (int x = area.left(); x <= area.right(); x += stepX) {
-      const QColor c = image.pixelColor(x, y);
-      red += c.redF();
-      green += c.greenF();
-      blue += c.blueF();
+      // The very fractions QColor's redF() and the others give.
+      red += qRed(line[x]) / 255.0;
+      green += qGreen(line[x]) / 255.0;
+      blue += qBlue(line[x]) / 255.0;
       ++count;
     }
   }
@@ -530,22 +563,37 @@ void BackgroundView::colourLabels() {
   for (QWidget* control : ownFace)
     setInk(control, textColourOn(control->palette().color(QPalette::Active, QPalette::Button)), false);
   if (overTable.isEmpty() || width() <= 0 || height() <= 0) return;
-  // The table as it is drawn under each text, without what lies on it: a
-  // piece the size of the control, not the whole table.
+  // The table as it is drawn under each text, without what lies on it. A
+  // table's rows are drawn whole (see paintGradient), so the rows the texts
+  // cover are drawn once for all the texts on them: each band of rows that
+  // texts share, in the table's width.
+  struct Text {
+    QWidget* widget;
+    QRect area;
+  };
+  std::vector<Text> texts;
   const QRect bounds = rect();
   for (QWidget* text : overTable) {
     const QRect area = QRect(text->mapTo(this, QPoint(0, 0)), text->size()).intersected(bounds);
-    if (area.isEmpty()) continue;
-    QImage piece(area.size(), QImage::Format_ARGB32);
-    piece.fill(Preferences::sharedPreferences()->getBackgroundColor());
+    if (!area.isEmpty()) texts.push_back({text, area});
+  }
+  std::stable_sort(texts.begin(), texts.end(), [](const Text& a, const Text& b) { return a.area.top() < b.area.top(); });
+  const QColor table = Preferences::sharedPreferences()->getBackgroundColor();
+  for (size_t first = 0; first < texts.size();) {
+    int top = texts[first].area.top(), bottom = texts[first].area.bottom();
+    size_t end = first + 1;
+    for (; end < texts.size() && texts[end].area.top() <= bottom; ++end) bottom = std::max(bottom, texts[end].area.bottom());
+    QImage rows(width(), bottom - top + 1, QImage::Format_ARGB32);
+    rows.fill(table);
     {
-      QPainter painter(&piece);
-      painter.translate(-area.topLeft());
+      QPainter painter(&rows);
+      painter.translate(0, -top);
       platform::Canvas canvas(painter, height());
-      drawRect(canvas, QRectF(area.x(), height() - area.y() - area.height(), area.width(), area.height()));
+      drawRect(canvas, QRectF(0, height() - bottom - 1, width(), rows.height()));
     }
-    const QColor under = meanColour(piece, piece.rect());
-    if (!under.isValid()) continue;
-    setInk(text, textColourOn(under), true);
+    for (; first < end; ++first) {
+      const QColor under = meanColour(rows, texts[first].area.translated(0, -top));
+      if (under.isValid()) setInk(texts[first].widget, textColourOn(under), true);
+    }
   }
 }

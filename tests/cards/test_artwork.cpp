@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -382,6 +384,41 @@ TEST_F(ArtworkTest, CardsDrawnWithoutPreparedFacesMatchThePreparedOnes) {
       EXPECT_EQ(drawn, prepared[static_cast<size_t>(suit * 13 + value)]) << "suit " << suit << " value " << value;
     }
   }
+}
+
+// The program's own art, read in its ready form, gives every face and back
+// of every style the very pixels it gives read from the PNGs alone.
+TEST(ArtworkOfTheBundle, ReadyArtDrawsTheFacesOfThePngs) {
+  platform::setBundlePath(QString());
+  const QDir bundle(platform::bundlePath());
+  ASSERT_TRUE(QFileInfo::exists(bundle.filePath("Border.argb"))) << qPrintable(bundle.path());
+  QTemporaryDir pngsOnly;
+  ASSERT_TRUE(pngsOnly.isValid());
+  for (const QString& png : bundle.entryList({"*.png"}, QDir::Files))
+    ASSERT_TRUE(QFile::copy(bundle.filePath(png), QDir(pngsOnly.path()).filePath(png))) << qPrintable(png);
+  auto drawAll = [](const QString& path, bool aged, bool pips3D, int size) {
+    platform::setBundlePath(path);
+    Card::freeCardImages();
+    Card::drawCardImages(aged, pips3D, size);
+    Card::setCardBack(3, QImage());
+    std::vector<QImage> images{faceDownImage()};
+    for (int suit = 0; suit < 4; ++suit)
+      for (int value = 0; value < 13; ++value) images.push_back(faceOf(suit, value));
+    return images;
+  };
+  for (int style = 0; style < 8; ++style) {
+    const bool aged = style & 1, pips3D = style & 2;
+    const int size = style & 4 ? CardSizeLarge : CardSizeSmall;
+    const std::vector<QImage> ready = drawAll(bundle.path(), aged, pips3D, size);
+    const std::vector<QImage> fromPngs = drawAll(pngsOnly.path(), aged, pips3D, size);
+    ASSERT_EQ(ready.size(), fromPngs.size());
+    for (size_t i = 0; i < ready.size(); ++i) {
+      ASSERT_FALSE(ready[i].isNull()) << "style " << style << " image " << i;
+      EXPECT_EQ(ready[i], fromPngs[i]) << "style " << style << " image " << i;
+    }
+  }
+  Card::freeCardImages();
+  platform::setBundlePath(QString());
 }
 
 TEST(ArtworkSizes, WidthAndHeightFollowTheCardSize) {

@@ -70,7 +70,7 @@ def check_files(prefix):
     program = os.path.join(prefix, "bin", "cardolino")
     check(os.access(program, os.X_OK), "no program at %s" % program)
     bundle = os.path.join(share, "cardolino", "resources")
-    for name in ("Klondike.ui", "LargeKlondike.ui", "Border.png", "Back1.png", "Deal.wav",
+    for name in ("Klondike.ui", "LargeKlondike.ui", "Border.png", "Border.argb", "Back1.png", "Deal.wav",
                  os.path.join("Cardolino! Help", "cardback.html")):
         check(os.path.isfile(os.path.join(bundle, name)), "the installed bundle has no %s" % name)
 

@@ -112,13 +112,16 @@ TEST(FilesReplace, StrayTemporariesOfAnInterruptedSaveGo) {
   QString dir = testenv::homeFolder() + "/stray";
   QDir().mkpath(dir);
   for (const char* name : {"Klondike", "Klondike.cardolino-tmp.Ab12Cd", "Klondike.q9XzT1", "notes.txt1",
-                           "photo.abcdef", "Klondike.bak"})
+                           "photo.abcdef", "Klondike.bak", "Spider.cardolino-tmp.000000", ".cardolino-tmp.Ab12Cd",
+                           "Klondike.Ab12C", "Klondike.Ab_2Cd", "FreeCell.Zz9901"})
     ASSERT_TRUE(platform::replaceFile(dir + "/" + name, "x"));
-  // This program's own temporaries, and the earlier "<name>.XXXXXX" ones of
-  // a known name only.
-  EXPECT_EQ(platform::removeStrayTemporaryFiles(dir, {"Klondike"}), 2);
+  // This program's own temporaries (of any name, but a name there must be),
+  // and the earlier "<name>.XXXXXX" ones of a known name only: six letters or
+  // digits, no fewer, no others.
+  EXPECT_EQ(platform::removeStrayTemporaryFiles(dir, {"Klondike"}), 3);
   EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden),
-            (QStringList{"Klondike", "Klondike.bak", "notes.txt1", "photo.abcdef"}));
+            (QStringList{".cardolino-tmp.Ab12Cd", "FreeCell.Zz9901", "Klondike", "Klondike.Ab12C", "Klondike.Ab_2Cd",
+                         "Klondike.bak", "notes.txt1", "photo.abcdef"}));
 }
 
 // A sparse file of several gigabytes is not read into memory: the read

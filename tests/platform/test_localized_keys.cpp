@@ -269,4 +269,39 @@ TEST(LocalizedKeys, TheStringsFileIsWellFormed) {
   }
 }
 
+// The reading of a strings file, line by line: what is an entry, what is
+// passed over, and the escapes.
+TEST(LocalizedKeys, StringsFileLinesAreReadAsEntriesOrPassedOver) {
+  const struct {
+    const char* line;
+    const char* key;  // null: the line holds no entry
+    const char* value;
+  } cases[] = {
+      {R"("Play" = "Spielen";)", "Play", "Spielen"},
+      {" \t\"Spaced\"\t=  \"out\" ;  // a note", "Spaced", "out"},
+      {R"("Quote \"in\" it" = "a\nb \\ c";)", "Quote \"in\" it", "a\nb \\ c"},
+      {R"("Empty" = "";)", "Empty", ""},
+      {"\"CR\" = \"line\";\r", "CR", "line"},
+      {R"("No semicolon" = "x")", nullptr, nullptr},
+      {R"("No equals" "x";)", nullptr, nullptr},
+      {R"("Open = "x;)", nullptr, nullptr},
+      {R"("Ends in an escape\)", nullptr, nullptr},
+      {R"(x "Before" = "x";)", nullptr, nullptr},
+      {"/* a comment */", nullptr, nullptr},
+      {"\xc2\xa0\"Non-ASCII space\" = \"x\";", nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    const QHash<QString, QString> table = platform::readStringsTable(QByteArray(c.line));
+    if (!c.key) {
+      EXPECT_TRUE(table.isEmpty()) << c.line;
+      continue;
+    }
+    EXPECT_EQ(table.size(), 1) << c.line;
+    EXPECT_EQ(table.value(QString::fromUtf8(c.key), "(none)").toStdString(), c.value) << c.line;
+  }
+  // Lines are entries one by one; the last of a key twice stands.
+  const auto table = platform::readStringsTable("\"A\" = \"1\";\n\"B\" = \"2\";\nnoise\n\"A\" = \"3\";\n");
+  EXPECT_EQ(table, (QHash<QString, QString>{{"A", "3"}, {"B", "2"}}));
+}
+
 }  // namespace

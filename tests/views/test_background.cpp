@@ -220,7 +220,7 @@ TEST_F(Background, GradientTablesShowWhatAWholeRenderShows) {
   prefs->setBackgroundColor(ground);
   prefs->setGradientColor(gradient);
   prefs->setDrawGradient(true);
-  const int w = 800, h = 600;
+  int w = 800, h = 600;
   auto wholeRender = [&](int style) {
     QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
     image.fill(ground);
@@ -252,15 +252,22 @@ TEST_F(Background, GradientTablesShowWhatAWholeRenderShows) {
                                                          static_cast<float>(sum[2] / count)));
   };
   // The linear gradient is light at the bottom and dark at the top, the
-  // radial one light in the middle: each label needs the ink of its place.
+  // radial one light in the middle: each label needs the ink of its place,
+  // also where two labels share rows (the middle and its left edge).
   struct Place {
     const char* name;
     QRect where;
   };
   const Place places[] = {{"bottom", QRect(10, 570, 130, 20)}, {"top", QRect(10, 8, 130, 20)},
-                          {"middle", QRect(335, 290, 130, 20)}, {"corner", QRect(700, 590, 130, 20)}};
-  for (int style : {GradientStyleLinear, GradientStyleRadial}) {
+                          {"middle", QRect(335, 290, 130, 20)}, {"corner", QRect(700, 590, 130, 20)},
+                          {"left of the middle", QRect(0, 300, 130, 20)}};
+  // An odd height too: the middle row of a radial table has no twin.
+  for (const auto& [style, size] : {std::pair{GradientStyleLinear, QSize(800, 600)},
+                                    std::pair{GradientStyleRadial, QSize(800, 600)},
+                                    std::pair{GradientStyleRadial, QSize(803, 601)}}) {
     SCOPED_TRACE(style == GradientStyleLinear ? "linear" : "radial");
+    SCOPED_TRACE(size.height());
+    w = size.width(), h = size.height();
     prefs->setGradientStyle(style);
     table->resize(w, h);
     std::vector<QLabel*> labels;
@@ -280,11 +287,16 @@ TEST_F(Background, GradientTablesShowWhatAWholeRenderShows) {
       EXPECT_EQ(labels[i]->palette().color(QPalette::WindowText),
                 inkOver(whole, places[i].where.intersected(QRect(0, 0, w, h))))
           << places[i].name;
-    const QRect clear(200, 100, 100, 100);  // nothing lies there
+    // The first paint shows the whole render wherever no label lies.
     const QImage shown = gametest::paintedPixels(table.get());
     ASSERT_EQ(shown.size(), QSize(w, h));
-    EXPECT_EQ(gametest::pixelDifference(whole.copy(clear), shown.convertToFormat(QImage::Format_RGB32).copy(clear)),
-              "");
+    auto withoutLabels = [&](const QImage& image) {
+      QImage out = image.convertToFormat(QImage::Format_RGB32);
+      QPainter painter(&out);
+      for (const Place& place : places) painter.fillRect(place.where, Qt::magenta);
+      return out;
+    };
+    EXPECT_EQ(gametest::pixelDifference(withoutLabels(whole), withoutLabels(shown)), "");
 
     // Only the labels' places are painted again when they go.
     for (QLabel* label : labels) delete label;

@@ -5,6 +5,7 @@
 //   writes contact sheets <prefix>-small.png, -large.png, -backs.png,
 //   -table.png and -games.png to look at.
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 
 #include "Art.h"
+#include "platform/ImageFiles.h"
 
 using namespace art;
 
@@ -28,6 +30,17 @@ int writeAll(const QString& dir) {
     const QString path = QDir(dir).filePath(name + ".png");
     if (img.isNull() || !img.save(path, "PNG")) {
       std::fprintf(stderr, "cardolino-artgen: cannot write %s\n", qPrintable(path));
+      return 1;
+    }
+    // Beside each picture the program reads, its pixels in the form that is
+    // quick to read, taken from the PNG as the program would read it. The
+    // icons are for the desktop alone.
+    if (name.startsWith(QLatin1String("cardolino"))) continue;
+    const QString ready = QDir(dir).filePath(name + "." + platform::kReadyImageType);
+    const QByteArray bytes = platform::readyImageBytes(platform::readPngImage(path));
+    QFile out(ready);
+    if (bytes.isEmpty() || !out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size()) {
+      std::fprintf(stderr, "cardolino-artgen: cannot write %s\n", qPrintable(ready));
       return 1;
     }
   }
