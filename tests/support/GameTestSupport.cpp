@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QSettings>
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -230,13 +231,32 @@ void arrangeTable(GameWindowController* game, const Layout& layout, std::vector<
     for (const CardPtr& card : v->cardPile()->cards()) cards.push_back(card);
     v->cardPile()->empty();
   }
+  // The game's other piles (a reserve) keep their cards, unless the deal
+  // put every copy of a card the layout names there: without copies the card
+  // is then taken from them, so the layout never depends on where the random
+  // deal put it.
+  std::vector<CardPileView*> others;
+  const std::vector<CardPileView*> named = allViews(game);
+  if (!makeCopies)
+    for (CardPileView* v : game->window()->findChildren<CardPileView*>())
+      if (std::find(named.begin(), named.end(), v) == named.end()) others.push_back(v);
   int nextTag = 1000;
-  auto take = [&cards, &nextTag, makeCopies](const ParsedCode& p) -> CardPtr {
+  auto take = [&cards, &others, &nextTag, makeCopies](const ParsedCode& p) -> CardPtr {
+    auto matches = [&p](const CardPtr& card) { return card->suit() == p.suit && card->value() == p.value; };
     for (auto it = cards.begin(); it != cards.end(); ++it) {
-      if ((*it)->suit() == p.suit && (*it)->value() == p.value) {
+      if (matches(*it)) {
         CardPtr card = *it;
         cards.erase(it);
         return card;
+      }
+    }
+    for (CardPileView* other : others) {
+      for (const CardPtr& card : other->cardPile()->cards()) {
+        if (!matches(card)) continue;
+        const CardPtr found = card;
+        other->cardPile()->removeCard(found);
+        other->display();
+        return found;
       }
     }
     return makeCopies ? Card::initSuit(p.suit, p.value, p.faceUp, nextTag++) : nullptr;
