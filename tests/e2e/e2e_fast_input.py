@@ -367,8 +367,16 @@ def run_held_commands(binary, name, workdir, commands=HELD_COMMANDS):
                 check(after.number != dealt.number and after.moves == 0 and after.undo_index == 0,
                       "the saved game after %s is not a new deal" % previous)
             else:
+                # The undo history kept past its index can also be read as a
+                # longer own block and a shorter history (a card's tag that
+                # reads as a count): these games' own blocks keep their
+                # length, so the history starts where the deal's did.
+                same = [split for split in after.splits if split[0] == len(dealt.custom)]
+                check(same, "the saved game after %s has no undo history where the deal's begins" % previous)
+                after.choose_split(same[-1])
                 check(after.number == dealt.number and after.piles == dealt.piles and after.moves == dealt.moves and
-                      after.undo_index == dealt.undo_index, "the saved game after %s is not the deal" % previous)
+                      after.undo_index == dealt.undo_index,
+                      "the saved game after %s is not the deal" % previous)
         raw = session.read_saved()
         window = session.reopen()
         count, box = session.screen(window).difference(shown)
