@@ -311,11 +311,15 @@ def hold_and_type(session, window, start, key):
     end = games.bare_table_point(session.layout(window), rect)
     check(end, "no bare table in the window")
     x.run("mousemove", "--sync", *start)
+    before = games.settled_pixels(x, session.program, window)
     x.run("mousedown", 1)
     for step in range(1, 4):
         x.run("mousemove", start[0] + (end[0] - start[0]) * step // 8, start[1] + (end[1] - start[1]) * step // 8)
         time.sleep(0.03)
     session.program.wait_idle(quiet=0.3, timeout=10)
+    # The card is in the hand: otherwise this would try a plain command.
+    lifted, _box = games.settled_pixels(x, session.program, window).difference(before)
+    check(lifted > 0, "no card was lifted by the press at %s" % (start,))
     # Without --clearmodifiers, which would let the mouse button go first.
     x.run("key", key)
     time.sleep(0.1)

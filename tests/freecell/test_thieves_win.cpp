@@ -65,7 +65,6 @@ class OpenWins : public ThievesTest {
 using OpenGames = ::testing::Types<BeleagueredCastle, BakersDozen, FlowerGarden>;
 TYPED_TEST_SUITE(OpenWins, OpenGames);
 
-
 }  // namespace
 
 TYPED_TEST(OpenWins, AWholeDealWonWithTheMouse) {
@@ -106,7 +105,6 @@ TYPED_TEST(OpenWins, AWholeDealWonWithTheMouse) {
   EXPECT_FALSE(SavedGameFile::exists(T::name));
 }
 
-
 TEST_F(NearWins, FortyThievesPlayedOutWithTheMouse) {
   prefs->setDoAnimation(false);
   auto* game = open<FortyThieves>();
@@ -133,5 +131,4 @@ TEST_F(NearWins, FortyThievesPlayedOutWithTheMouse) {
   closeGame(game);
   EXPECT_FALSE(SavedGameFile::exists("Forty Thieves"));
 }
-
 

@@ -988,10 +988,11 @@ class AllGamesHeldDragTest : public AllGamesInFlightTest {
     gametest::runPending(2);
     if (!game_) return what + ", the window gone";
     if (rng_() % 4 != 0) {
+      if (InputState::isDragging()) ++heldCommands_;
       what += InputState::isDragging() ? ", held: " : ", (nothing lifted): ";
       what += heldCommand(rng_());
       desktop::deliverQueued();
-    gametest::runPending(2);
+      gametest::runPending(2);
       if (!game_) return what + ", the window gone";
     }
     desktop::queueMouse(from, qtPoint(from, (start + end * 3) / 4), QEvent::MouseMove, Qt::LeftButton);
@@ -1006,6 +1007,8 @@ class AllGamesHeldDragTest : public AllGamesInFlightTest {
   }
   // The step's command dealt anew (New Game, Restart).
   bool dealtAgain_ = false;
+  // The commands that met cards really lifted.
+  int heldCommands_ = 0;
 
   // What is wrong with the history of the table (empty when nothing): undone
   // to its start it is not the table with nothing to undo, or the table
@@ -1047,6 +1050,7 @@ TEST_P(AllGamesHeldDragTest, CommandsWhileADragIsHeldMeetAWholeTable) {
     platform::setTimeScale(kFlightScale);
     std::vector<std::string> done;
     auto trail = [&done] { return lastSteps(done); };
+    heldCommands_ = 0;
     for (int i = 0; i < kHeldSteps; ++i) {
       alerts_.clear();
       inputProblems_.clear();
@@ -1060,6 +1064,8 @@ TEST_P(AllGamesHeldDragTest, CommandsWhileADragIsHeldMeetAWholeTable) {
       if (dealtAgain_ || historyIsEmpty()) rememberUndoBase();
       ASSERT_EQ(historyProblems(), "") << "after step " << done.size() << trail();
     }
+    // A press that missed its card would make this a test of plain commands.
+    EXPECT_GE(heldCommands_, kHeldSteps / 10) << "too few commands met a held drag";
     closeGame();
   }
 }

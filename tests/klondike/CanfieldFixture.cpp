@@ -8,7 +8,6 @@
 #include "views/BackgroundView.h"
 #include "views/ViewGeometry.h"
 
-
 namespace canfieldtest {
 
 // ---------------------------------------------------------------------------

@@ -493,7 +493,6 @@ TEST_F(OptionsTest, HelpButtonOpensThePageOfTheSelectedTab) {
                                  "sounds.html", "misc.html"}));
 }
 
-// Escape and the close box leave the dialog as OK does.
 // The cards on the table take a new back while the dialog is still open, as
 // the Card Back help page says: a back picked with the keyboard, and a
 // picture of the player's own dropped on the last cell. What the table's
@@ -541,6 +540,7 @@ TEST_F(OptionsTest, TheCardsOnTheTableTakeANewBackAtOnce) {
   }
 }
 
+// Escape and the close box leave the dialog as OK does.
 TEST_F(OptionsTest, EscapeAndTheCloseBoxActAsOk) {
   runDialog([](PreferencesDialog& d) {
     click(&d, "vegasCheckBox");

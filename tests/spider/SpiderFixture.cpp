@@ -13,7 +13,6 @@
 #include "views/CardPileView.h"
 #include "views/ViewGeometry.h"
 
-
 namespace spidertest {
 
 namespace {

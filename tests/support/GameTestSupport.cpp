@@ -231,15 +231,16 @@ void arrangeTable(GameWindowController* game, const Layout& layout, std::vector<
     for (const CardPtr& card : v->cardPile()->cards()) cards.push_back(card);
     v->cardPile()->empty();
   }
-  // The game's other piles (a reserve) keep their cards, unless the deal
-  // put every copy of a card the layout names there: without copies the card
-  // is then taken from them, so the layout never depends on where the random
+  // The game's other piles in play (a reserve; not a view that only shows
+  // copies, which has no delegate) keep their cards, unless the deal put
+  // every copy of a card the layout names there: without copies the card is
+  // then taken from them, so the layout never depends on where the random
   // deal put it.
   std::vector<CardPileView*> others;
   const std::vector<CardPileView*> named = allViews(game);
   if (!makeCopies)
     for (CardPileView* v : game->window()->findChildren<CardPileView*>())
-      if (std::find(named.begin(), named.end(), v) == named.end()) others.push_back(v);
+      if (v->delegate() && std::find(named.begin(), named.end(), v) == named.end()) others.push_back(v);
   int nextTag = 1000;
   auto take = [&cards, &others, &nextTag, makeCopies](const ParsedCode& p) -> CardPtr {
     auto matches = [&p](const CardPtr& card) { return card->suit() == p.suit && card->value() == p.value; };
