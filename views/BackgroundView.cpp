@@ -238,6 +238,9 @@ void BackgroundView::moveDragImage(const QPointF& origin, double seconds, std::f
 
 void BackgroundView::paintEvent(QPaintEvent* event) {
   Preferences* prefs = Preferences::sharedPreferences();
+  // The table's render for this size first, so that the label colours below
+  // are worked out once for it, not again at the next paint.
+  drawBackground(false);
   // A new render of the cached table, a new plain colour or a new size.
   const QString key = QStringLiteral("%1 %2 %3 %4 %5x%6")
                           .arg(prefs->getBackgroundIndex())
@@ -303,10 +306,10 @@ void BackgroundView::drawBackground(bool force) {
 // table: the painter works out a radial gradient's colours along each row
 // step by step, so a row begun elsewhere could come out a shade different
 // here and there. Whole rows to paint (the first frame, a new size) go
-// straight into the window (the whole radial table by halves, see below),
-// parts of rows by way of an image of those rows. A linear gradient (from the bottom edge to the top edge)
-// is worked out down the whole height at once, in one column, and each row
-// then takes its colour from there. Either way the table comes out exactly
+// straight into the window, parts of rows by way of an image of those rows.
+// A linear gradient (from the bottom edge to the top edge) is worked out
+// down the whole height at once, in one column, and each row then takes its
+// colour from there. Either way the table comes out exactly
 // as when it is drawn in one piece.
 void BackgroundView::paintGradient(platform::Canvas& canvas, const QRectF& dirty) {
   const qreal w = width(), h = height();
@@ -320,36 +323,7 @@ void BackgroundView::paintGradient(platform::Canvas& canvas, const QRectF& dirty
   const QColor gradient = prefs->getGradientColor();
   const bool linear = !Preferences::isLeopard() || prefs->getGradientStyle() == GradientStyleLinear;
   if (!linear && wholeRows_) {
-    const QRadialGradient radial = radialAbout(w, h, QPointF(0, 0), gradient, table);
-    if (top != 0 || bottom != static_cast<int>(h) || dpr != 1) {
-      canvas.painter().fillRect(QRectF(0, top, w, bottom - top), radial);
-      return;
-    }
-    // The whole table. Its radial gradient is centred, and the painter works
-    // out the colours of row y and of row h - 1 - y alike, step for step
-    // (they lie as far from the centre, one above, one below), so they come
-    // out the same pixel for pixel: the upper half is worked out, a band of
-    // rows at a time, and each band shows mirrored in the lower half too.
-    const int tableRows = bottom, half = (tableRows + 1) / 2;
-    constexpr int kBandRows = 64;
-    for (int y = 0; y < half; y += kBandRows) {
-      const int rows = std::min(kBandRows, half - y);
-      QImage band = newCache(QSizeF(w, rows), 1);
-      {
-        QPainter painter(&band);
-        painter.translate(0, -y);
-        painter.fillRect(QRectF(0, y, w, rows), radial);
-      }
-      canvas.painter().setCompositionMode(QPainter::CompositionMode_Source);
-      canvas.painter().drawImage(QPointF(0, y), band);
-      // Rows y to y + twins - 1 show again from row tableRows - y - twins
-      // down (the middle row of an odd height is its own twin).
-      const int twins = std::min(rows, tableRows - half - y);
-      if (twins > 0)
-        canvas.painter().drawImage(QPointF(0, tableRows - y - twins),
-                                   band.copy(0, 0, band.width(), twins).mirrored(false, true));
-      canvas.painter().setCompositionMode(QPainter::CompositionMode_SourceOver);
-    }
+    canvas.painter().fillRect(QRectF(0, top, w, bottom - top), radialAbout(w, h, QPointF(0, 0), gradient, table));
     return;
   }
   // A linear gradient in one column of the table's height, or the rows of
