@@ -48,6 +48,5 @@ bool haveAudioDevice() {
   return system && system->haveAudioDevice();
 }
 
-bool soundSystemLoaded() { return g_system != nullptr; }
 
 }  // namespace platform

@@ -23,8 +23,10 @@ class Sound {
   virtual bool isPlaying() const = 0;
   virtual State state() const = 0;
   virtual void setVolume(float volume) = 0;
-  // Called (once per failure) when the sound cannot be loaded or played.
-  virtual void setFailureHandler(std::function<void()> handler) = 0;
+  // Called (once per failure) when the sound cannot be loaded or played;
+  // whether a play asked for was still under way (it had not stopped, at its
+  // end or by stop()).
+  virtual void setFailureHandler(std::function<void(bool duringPlay)> handler) = 0;
 };
 
 class SoundSystem {
@@ -49,9 +51,6 @@ SoundSystem* soundSystem();
 
 // Whether there is an audio device to play on (false without the module).
 bool haveAudioDevice();
-
-// Whether the sound module has been loaded in this run (tests).
-bool soundSystemLoaded();
 
 }  // namespace platform
 

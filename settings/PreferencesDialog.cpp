@@ -23,7 +23,6 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "cards/Card.h"
@@ -882,8 +881,7 @@ void PreferencesDialog::applyCustomBack(const QString& path) {
   cardBackImage4->setImage(prefs_.previewBackImage());
   cardBackImage4->repaint();
   cardBackMatrix->button(BackIndexCustom)->setChecked(true);
-  Card::setCardBack(BackIndexCustom, prefs_.customBackImageRep());
-  redrawFaceDownCards();
+  cardBackSelect();
 }
 
 // ------------------------------------------------------------ card faces and spacing

@@ -99,14 +99,14 @@ class MediaFilePlayer : public SoundPlayer {
     // framework is set up as it will be used); only with one is the file
     // opened.
     player_ = platform::soundSystem()->makeMediaFile(g_haveDevice ? path : QString());
-    player_->setFailureHandler([this] {
+    player_->setFailureHandler([this](bool duringPlay) {
       if (!failed_) {
         failed_ = true;
         std::fprintf(stderr, "Cardolino: Custom startup sound %s could not be played; using the standard one.\n",
                      name().mid(7).toLocal8Bit().constData());
       }
-      if (playRequested_ && fallback_) fallback_->play();
-      playRequested_ = false;
+      // The standard one plays in its place only for a play still under way.
+      if (duringPlay && fallback_) fallback_->play();
     });
   }
   void play() override {
@@ -115,8 +115,6 @@ class MediaFilePlayer : public SoundPlayer {
       if (fallback_) fallback_->play();
       return;
     }
-    if (player_->isPlaying()) return;
-    playRequested_ = true;
     player_->play();
   }
   bool isPlaying() const override {
@@ -136,7 +134,6 @@ class MediaFilePlayer : public SoundPlayer {
   std::unique_ptr<platform::Sound> player_;
   std::unique_ptr<SoundPlayer> fallback_;
   bool failed_ = false;
-  bool playRequested_ = false;
 };
 
 std::unique_ptr<SoundPlayer> bundleSound(const QString& name) {

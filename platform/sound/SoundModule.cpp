@@ -12,6 +12,7 @@
 #include <QSoundEffect>
 #include <QStringList>
 #include <QUrl>
+#include <utility>
 
 #include "platform/Sound.h"
 
@@ -21,12 +22,19 @@ class EffectSound : public platform::Sound {
  public:
   explicit EffectSound(const QString& path) {
     QObject::connect(&effect_, &QSoundEffect::statusChanged, &effect_, [this] {
-      if (effect_.status() == QSoundEffect::Error && onFailure_) onFailure_();
+      if (effect_.status() != QSoundEffect::Error) return;
+      const bool duringPlay = std::exchange(playPending_, false);
+      if (onFailure_) onFailure_(duringPlay);
+    });
+    QObject::connect(&effect_, &QSoundEffect::playingChanged, &effect_, [this] {
+      if (!effect_.isPlaying()) playPending_ = false;
     });
     effect_.setSource(QUrl::fromLocalFile(path));
   }
   void play() override {
-    if (!effect_.isPlaying()) effect_.play();
+    if (effect_.isPlaying()) return;
+    playPending_ = true;
+    effect_.play();
   }
   void stop() override { effect_.stop(); }
   bool isPlaying() const override { return effect_.isPlaying(); }
@@ -41,11 +49,12 @@ class EffectSound : public platform::Sound {
     }
   }
   void setVolume(float volume) override { effect_.setVolume(volume); }
-  void setFailureHandler(std::function<void()> handler) override { onFailure_ = std::move(handler); }
+  void setFailureHandler(std::function<void(bool)> handler) override { onFailure_ = std::move(handler); }
 
  private:
   QSoundEffect effect_;
-  std::function<void()> onFailure_;
+  bool playPending_ = false;
+  std::function<void(bool)> onFailure_;
 };
 
 class MediaFileSound : public platform::Sound {
@@ -54,12 +63,18 @@ class MediaFileSound : public platform::Sound {
     player_.setAudioOutput(&output_);
     QObject::connect(&player_, &QMediaPlayer::errorOccurred, &player_, [this] {
       failed_ = true;
-      if (onFailure_) onFailure_();
+      const bool duringPlay = std::exchange(playPending_, false);
+      if (onFailure_) onFailure_(duringPlay);
     });
+    QObject::connect(&player_, &QMediaPlayer::playbackStateChanged, &player_,
+                     [this](QMediaPlayer::PlaybackState state) {
+                       if (state == QMediaPlayer::StoppedState) playPending_ = false;
+                     });
     if (!path.isEmpty()) player_.setSource(QUrl::fromLocalFile(path));
   }
   void play() override {
     if (player_.playbackState() == QMediaPlayer::PlayingState) return;
+    playPending_ = true;
     player_.setPosition(0);
     player_.play();
   }
@@ -78,13 +93,14 @@ class MediaFileSound : public platform::Sound {
     }
   }
   void setVolume(float volume) override { output_.setVolume(volume); }
-  void setFailureHandler(std::function<void()> handler) override { onFailure_ = std::move(handler); }
+  void setFailureHandler(std::function<void(bool)> handler) override { onFailure_ = std::move(handler); }
 
  private:
   QAudioOutput output_;
   QMediaPlayer player_;
   bool failed_ = false;
-  std::function<void()> onFailure_;
+  bool playPending_ = false;
+  std::function<void(bool)> onFailure_;
 };
 
 // Qt's GStreamer media backend builds every player from GStreamer elements
