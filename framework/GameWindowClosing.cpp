@@ -4,15 +4,11 @@
 #include <QCloseEvent>
 #include <QMessageBox>
 
-#include "platform/Strings.h"
 #include "platform/Wait.h"
 #include "platform/WindowFrames.h"
 #include "settings/IniStore.h"
 #include "settings/Preferences.h"
 #include "views/BackgroundView.h"
-
-using platform::L;
-
 
 // ---------------------------------------------------------------------------
 // Operations in progress

@@ -396,9 +396,11 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
   // speed with autoPlay), the autoplay sound when it goes onto one of the
   // foundations, one counted move and one undo entry.
   void placeMovedCard(const CardPtr& card, CardPileView* from, CardPileView* to, bool autoPlay);
-  // Takes a moved card off its pile: removed from it (a pile of fixed slots
-  // leaves the card's slot empty instead).
-  virtual void takeCard(const CardPtr& card, CardPileView* from);
+  // Takes a moved card off its pile: removed from it (a pyramid, a pile of
+  // fixed slots, leaves the card's slot empty instead).
+  void takeCard(const CardPtr& card, CardPileView* from);
+  // Whether the view is one of the game's foundations.
+  bool isFoundation(const CardPileView* view) const;
   // The foundation a double click sends the card to: the first that takes it
   // by the standard rule (foundationTest's), or nullptr. Games whose
   // foundations start from another rank answer by their own rule.

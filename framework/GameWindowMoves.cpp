@@ -5,12 +5,9 @@
 
 #include "cards/Card.h"
 #include "framework/SavedGameFile.h"
-#include "platform/Strings.h"
 #include "settings/Preferences.h"
 #include "settings/SoundManager.h"
 #include "views/CardPileView.h"
-
-using platform::L;
 
 namespace {
 
@@ -234,12 +231,23 @@ void GameWindowController::placeMovedCard(const CardPtr& card, CardPileView* fro
   to->update();
   // Only onto the game's foundations: a discard pile that merely looks like
   // one (Aces Up's, Golf's) plays no autoplay sound.
-  if (std::find(foundation.begin(), foundation.end(), to) != foundation.end()) sounds()->playAutoplaySound();
+  if (isFoundation(to)) sounds()->playAutoplaySound();
   countMove();
   undoList->addUndoCard(from, to, card);
 }
 
-void GameWindowController::takeCard(const CardPtr& card, CardPileView* from) { from->cardPile()->removeCard(card); }
+void GameWindowController::takeCard(const CardPtr& card, CardPileView* from) {
+  CardPile* pile = from->cardPile();
+  if (from->pileType() != CardPileTypePyramid) {
+    pile->removeCard(card);
+    return;
+  }
+  if (const int slot = pile->indexOfCard(card); slot >= 0) pile->setToNil(slot);
+}
+
+bool GameWindowController::isFoundation(const CardPileView* view) const {
+  return view && std::find(foundation.begin(), foundation.end(), view) != foundation.end();
+}
 
 CardPileView* GameWindowController::foundationFor(const CardPtr& card) const {
   if (!card) return nullptr;

@@ -3,10 +3,7 @@
 
 #include "cards/Card.h"
 #include "framework/SavedGameFile.h"
-#include "platform/Strings.h"
 #include "views/CardPileView.h"
-
-using platform::L;
 
 namespace {
 

@@ -5,7 +5,6 @@
 
 #include "games/shared/GameRules.h"
 #include "games/shared/PileLayout.h"
-#include "games/shared/StockWaste.h"
 #include "platform/Strings.h"
 #include "views/CardPileView.h"
 

@@ -1,6 +1,5 @@
 #include "games/klondike/AustralianPatience.h"
 
-#include "cards/Card.h"
 #include "games/shared/DrawStock.h"
 #include "games/shared/GameRules.h"
 #include "games/shared/PileLayout.h"

@@ -208,10 +208,6 @@ int Canfield::delegateCapabilities() const {
   return GameWindowController::delegateCapabilities() | CardPileDelegateClickedCard | CardPileDelegateDoubleClickedCard;
 }
 
-bool Canfield::isFoundation(const CardPileView* view) const {
-  return view && std::find(foundation.begin(), foundation.end(), view) != foundation.end();
-}
-
 void Canfield::clickedCard(const CardPtr& card, CardPileView* in) {
   (void)card;
   auto lock = [this] {

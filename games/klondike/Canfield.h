@@ -98,7 +98,6 @@ class Canfield : public GameWindowController {
 
   // The foundation a card would go to on a double click, or nullptr.
   CardPileView* foundationFor(const CardPtr& card) const override;
-  bool isFoundation(const CardPileView* view) const;
 
  private:
   // Takes the stock's top card face up onto `to`; flown when animate (the

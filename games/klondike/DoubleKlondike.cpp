@@ -1,6 +1,5 @@
 #include "games/klondike/DoubleKlondike.h"
 
-#include "cards/Card.h"
 #include "framework/SavedGameFile.h"
 #include "games/shared/PileLayout.h"
 #include "views/CardPileView.h"

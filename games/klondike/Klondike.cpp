@@ -151,7 +151,7 @@ void Klondike::doubleClickedCard(const CardPtr& card, CardPileView* in) {
 }
 
 bool Klondike::autoplayAfterWinTest() {
-  return std::find(foundation.begin(), foundation.end(), dragView) == foundation.end();
+  return !isFoundation(dragView);
 }
 
 // ---------------------------------------------------------------------------

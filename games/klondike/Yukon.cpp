@@ -67,5 +67,5 @@ void Yukon::doubleClickedCard(const CardPtr& card, CardPileView* in) {
 std::vector<CardPileView*> Yukon::autoplayPiles() const { return tableau; }
 
 bool Yukon::autoplayAfterWinTest() {
-  return std::find(foundation.begin(), foundation.end(), dragView) == foundation.end();
+  return !isFoundation(dragView);
 }

@@ -1,6 +1,5 @@
 #include "games/pyramid/AcesUp.h"
 
-#include "cards/CardUndo.h"
 #include "games/pyramid/DiscardPileGames.h"
 #include "games/shared/StockWaste.h"
 #include "settings/SoundManager.h"

@@ -1,6 +1,5 @@
 #include "games/pyramid/GolfGame.h"
 
-#include "cards/CardUndo.h"
 #include "games/pyramid/DiscardPileGames.h"
 #include "games/shared/PileLayout.h"
 #include "games/shared/StockWaste.h"

@@ -39,12 +39,6 @@ bool PyramidGolf::liftable(const CardPtr& card, CardPileView* from) const {
   return from == pyramidPile && pyramid::slotOf(pyramidPile, card) >= 0 && !pyramidPile->isCardCovered(card, false);
 }
 
-void PyramidGolf::takeCard(const CardPtr& card, CardPileView* from) {
-  (void)from;
-  const int slot = pyramid::slotOf(pyramidPile, card);
-  if (slot >= 0) pyramidPile->cardPile()->setToNil(slot);
-}
-
 double PyramidGolf::flightDuration() const { return moveDuration(true); }
 
 void PyramidGolf::customSaveGame(SaveWriter& file, int tag) { pyramid::write(file, pyramidPile, tag); }

@@ -32,7 +32,6 @@ class PyramidGolf : public GolfGame {
  protected:
   bool fitsOnWaste(const Card& card, const Card& top) const override;
   bool liftable(const CardPtr& card, CardPileView* from) const override;
-  void takeCard(const CardPtr& card, CardPileView* from) override;
   // The autoplay speed.
   double flightDuration() const override;
 };

@@ -52,17 +52,8 @@ void PyramidPairGame::clickedCard(const CardPtr& card, CardPileView* in) {
     return;
   }
   if (!discardPile || !isAvailable(pressed, in) || pressed->value() != CardValueKing) return;
-  discardPile->cardPile()->addCard(pressed);
-  if (in == pyramidPile)
-    pyramidPile->cardPile()->setToNil(pyramid::slotOf(pyramidPile, pressed));
-  else
-    in->cardPile()->removeCard(pressed);
-  undoList->addUndoCard(in, discardPile, pressed);
-  in->update();
-  animateCard(pressed, in, discardPile, false);
-  discardPile->update();
+  placeMovedCard(pressed, in, discardPile, false);
   sounds()->asyncPlayAutoplaySound();
-  countMove();
   checkForWin();
 }
 

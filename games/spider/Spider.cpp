@@ -325,13 +325,6 @@ int Spider::delegateCapabilities() const {
   return GameWindowController::delegateCapabilities() | CardPileDelegateClickedCard;
 }
 
-bool Spider::isFoundation(const CardPileView* view) const {
-  for (const CardPileView* f : foundation) {
-    if (f == view) return true;
-  }
-  return false;
-}
-
 void Spider::clickedCard(const CardPtr& card, CardPileView* in) {
   (void)card;
   if (!clickAllowed()) return;

@@ -158,7 +158,6 @@ class Spider : public GameWindowController {
   bool acceptsNow(CardPile* pile, CardPileView* dest);
   void addTarget(CardPileView* view);
   bool inTargetList(const CardPileView* view) const;
-  bool isFoundation(const CardPileView* view) const;
 
   // Not owned: a weak reference never matches a card of a later deal, even
   // one made at the address of a released card.
