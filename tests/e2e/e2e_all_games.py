@@ -41,14 +41,12 @@ Usage: e2e_all_games.py <path to cardolino> [--jobs N] [--cards C] [--keep] [GAM
 Exit status 0 on success, 1 on failure, 77 when Xvfb or xdotool is missing.
 """
 
-import concurrent.futures
 import os
 import re
 import shutil
 import signal
 import sys
 import tempfile
-import threading
 import time
 import xml.etree.ElementTree as ET
 
@@ -928,20 +926,8 @@ def fan_offsets(layout, planner, key):
 # One game
 
 
-class Log:
-    lock = threading.Lock()
-
-    def __init__(self, name):
-        self.name = name
-        self.started = time.monotonic()
-
-    def say(self, text):
-        with Log.lock:
-            print("[%6.1fs] %s: %s" % (time.monotonic() - self.started, self.name, text), flush=True)
-
-
-def title_pattern(name):
-    return "^" + re.escape(name) + "($| )"
+Log = common.Log
+title_pattern = common.title_pattern
 
 
 def check_dealt(saved, name, deck_size):
@@ -1259,36 +1245,14 @@ def main(argv):
         sys.stderr.write("unknown game among %s\n" % only)
         return 2
     top = tempfile.mkdtemp(prefix="cardolino-e2e-all-")
-    started = time.monotonic()
-    results = {}
 
-    def one(row, game):
+    def run(row, game):
         name, layout_name, planner, deck_size = game
-        workdir = os.path.join(top, re.sub(r"[^A-Za-z0-9]", "", name))
-        os.makedirs(workdir)
-        log = Log(name)
-        try:
-            small = cards == "small" or (cards == "mixed" and row % 2 == 1)
-            what = play(binary, name, layout_name, planner, deck_size, row, workdir, log, small_cards=small)
-            log.say("ok: %s" % what)
-            return name, None
-        except Failure as failure:
-            log.say("FAIL: %s (files in %s)" % (failure, workdir))
-            return name, str(failure)
-        except Exception as error:  # a fault of the test itself: report, go on
-            log.say("ERROR: %r (files in %s)" % (error, workdir))
-            return name, repr(error)
+        small = cards == "small" or (cards == "mixed" and row % 2 == 1)
+        return name, re.sub(r"[^A-Za-z0-9]", "", name), lambda workdir, log: play(
+            binary, name, layout_name, planner, deck_size, row, workdir, log, small_cards=small)
 
-    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        for name, failure in pool.map(lambda a: one(*a), games):
-            results[name] = failure
-    failed = [n for n, f in results.items() if f]
-    passed = len(results) - len(failed)
-    print("%d games in %.0f s, %d at once" % (len(results), time.monotonic() - started, jobs))
-    for n in failed:
-        print("  failed: %s: %s" % (n, results[n]))
-    print("e2e: %d passed, %d failed" % (passed, len(failed)))
-    return common.finish_runs(top, failed, keep)
+    return common.run_all(top, [run(row, game) for row, game in games], jobs, keep)
 
 
 if __name__ == "__main__":

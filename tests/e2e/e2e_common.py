@@ -4,6 +4,7 @@ per run through -displayfd), xdotool's real mouse and keys, one start of the
 program with its output in a log file, waits, and the settings file reader.
 """
 
+import concurrent.futures
 import ctypes
 import ctypes.util
 import os
@@ -11,6 +12,7 @@ import re
 import select
 import shutil
 import subprocess
+import threading
 import time
 
 SCREEN = "1920x1200x24"
@@ -451,3 +453,53 @@ def finish_runs(top, failed, keep):
     else:
         shutil.rmtree(top, ignore_errors=True)
     return 1 if failed else 0
+
+
+def title_pattern(name):
+    """A game window's title: the game's name, alone or before more words."""
+    return "^" + re.escape(name) + "($| )"
+
+
+class Log:
+    """The lines of one run among several side by side: whole lines, each
+    with the seconds since the run began."""
+    lock = threading.Lock()
+
+    def __init__(self, name):
+        self.name = name
+        self.started = time.monotonic()
+
+    def say(self, text):
+        with Log.lock:
+            print("[%6.1fs] %s: %s" % (time.monotonic() - self.started, self.name, text), flush=True)
+
+
+def run_all(top, runs, jobs, keep):
+    """Runs side by side, `jobs` at once: each (label, folder, run), where
+    run(workdir, log) answers what it did or raises Failure, in its own folder
+    below top. Each run's end, the failures and a summary are printed; the
+    exit status (finish_runs)."""
+
+    def one(label, folder, run):
+        workdir = os.path.join(top, folder)
+        os.makedirs(workdir)
+        log = Log(label)
+        try:
+            log.say("ok: %s" % run(workdir, log))
+            return label, None
+        except Failure as failure:
+            log.say("FAIL: %s (files in %s)" % (failure, workdir))
+            return label, str(failure)
+        except Exception as error:  # a fault of the test itself: report, go on
+            log.say("ERROR: %r (files in %s)" % (error, workdir))
+            return label, repr(error)
+
+    started = time.monotonic()
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        results = list(pool.map(lambda r: one(*r), runs))
+    failed = [(label, failure) for label, failure in results if failure]
+    print("%d runs in %.0f s, %d at once" % (len(results), time.monotonic() - started, jobs))
+    for label, failure in failed:
+        print("  failed: %s: %s" % (label, failure))
+    print("e2e: %d passed, %d failed" % (len(results) - len(failed), len(failed)))
+    return finish_runs(top, failed, keep)

@@ -33,7 +33,6 @@ Usage: e2e_fast_input.py <path to cardolino> [--jobs N] [--keep]
 Exit status 0 on success, 1 on failure, 77 when Xvfb or xdotool is missing.
 """
 
-import concurrent.futures
 import os
 import random
 import re
@@ -457,42 +456,20 @@ def main(argv):
     keep = "--keep" in args
     jobs = max(1, int(args[args.index("--jobs") + 1])) if "--jobs" in args else 4
     top = tempfile.mkdtemp(prefix="cardolino-e2e-fast-")
-    started = time.monotonic()
-    runs = [("burst", name, i) for i, name in enumerate(BURST_GAMES)] + \
-           [("alert", name, 0) for name in ("Spider", "Queen of Italy")] + [("held drag", "FreeCell", 0)] + \
-           [("held commands", name, 0) for name in HELD_COMMAND_GAMES]
-    labels = {"burst": "burst", "alert": "alert from a stock click", "held drag": "SIGTERM during a held drag",
-              "held commands": "Ctrl+Z, Ctrl+R and Ctrl+N during a held drag"}
+    kinds = {"burst": ("burst", run_burst), "alert": ("alert from a stock click", run_alert),
+             "held drag": ("SIGTERM during a held drag", run_held_drag),
+             "held commands": ("Ctrl+Z, Ctrl+R and Ctrl+N during a held drag", run_held_commands)}
 
-    def one(run):
-        kind, name, seed = run
-        label = "%s: %s" % (name, labels[kind])
-        workdir = os.path.join(top, re.sub(r"[^A-Za-z0-9]", "", kind + name))
-        os.makedirs(workdir)
-        try:
-            if kind == "burst":
-                times = run_burst(binary, name, workdir, seed)
-            elif kind == "alert":
-                times = run_alert(binary, name, workdir)
-            elif kind == "held commands":
-                times = run_held_commands(binary, name, workdir)
-            else:
-                times = run_held_drag(binary, name, workdir)
-            return label, None, times
-        except Failure as failure:
-            return label, "%s (files in %s)" % (failure, workdir), []
-        except Exception as error:  # a fault of the test itself: report, go on
-            return label, "%r (files in %s)" % (error, workdir), []
+    def run(kind, name, *seed):
+        label, fn = kinds[kind]
+        # What the run did: how long each end took.
+        return ("%s: %s" % (name, label), re.sub(r"[^A-Za-z0-9]", "", kind + name),
+                lambda workdir, _log: "".join("\n  " + t for t in fn(binary, name, workdir, *seed)))
 
-    failed = []
-    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        for label, failure, times in pool.map(one, runs):
-            print("%s: %s%s" % (label, "FAIL: " + failure if failure else "ok",
-                                "".join("\n  " + t for t in times)), flush=True)
-            if failure:
-                failed.append(label)
-    print("e2e fast input: %d runs in %.0f s, %d failed" % (len(runs), time.monotonic() - started, len(failed)))
-    return common.finish_runs(top, failed, keep)
+    runs = [run("burst", name, i) for i, name in enumerate(BURST_GAMES)] + \
+           [run("alert", name) for name in ("Spider", "Queen of Italy")] + [run("held drag", "FreeCell")] + \
+           [run("held commands", name) for name in HELD_COMMAND_GAMES]
+    return common.run_all(top, runs, jobs, keep)
 
 
 if __name__ == "__main__":

@@ -31,7 +31,6 @@ Exit status 0 on success, 1 on failure, 77 when Xvfb, xdotool, xprop,
 xwininfo or openbox is missing.
 """
 
-import concurrent.futures
 import ctypes
 import os
 import re
@@ -39,7 +38,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import xml.etree.ElementTree as ET
 
 sys.dont_write_bytecode = True  # no cache folder in the source tree
@@ -60,8 +58,7 @@ LIST_TITLE = r"^Cardolino!$"
 HELP_TITLE = r"Help$"
 
 
-def title_pattern(name):
-    return "^" + re.escape(name) + "($| )"
+title_pattern = common.title_pattern
 
 
 # ---------------------------------------------------------------------------
@@ -437,27 +434,18 @@ def help_run(binary, workdir, managed, log):
         desk.close()
 
 
-class Log:
-    def __init__(self, what):
-        self.what = what
-
-    def say(self, text):
-        sys.stdout.write("%s: %s\n" % (self.what, text))
-        sys.stdout.flush()
-
-
 def main(argv):
     args = argv[1:]
     if not args:
         sys.stderr.write(__doc__)
         return 2
-    for tool in ("Xvfb", "xdotool", "xwininfo", "xprop", "openbox")[:0 if args[0] == "--panel" else None]:
-        if not shutil.which(tool):
-            sys.stderr.write("%s is missing (tools/setup-deps.sh installs it)\n" % tool)
-            return 77
     if args[0] == "--panel":
         hold_panel(args[1], *(int(v) for v in args[2:5]))
         return 0
+    for tool in ("Xvfb", "xdotool", "xwininfo", "xprop", "openbox"):
+        if not shutil.which(tool):
+            sys.stderr.write("%s is missing (tools/setup-deps.sh installs it)\n" % tool)
+            return 77
     binary = os.path.abspath(args.pop(0))
     keep = False
     jobs = 4
@@ -484,29 +472,7 @@ def main(argv):
                              reopen_run(binary, w, *a, l)))
         runs.append(("Help window, %s" % mode, lambda w, l, m=managed: help_run(binary, w, m, l)))
 
-    def one(index, what, run):
-        workdir = os.path.join(top, "run%02d" % index)
-        os.makedirs(workdir)
-        log = Log(what)
-        try:
-            log.say("ok: %s" % run(workdir, log))
-            return what, None
-        except Failure as failure:
-            log.say("FAIL: %s (files in %s)" % (failure, workdir))
-            return what, str(failure)
-        except Exception as error:  # a fault of the test itself: report, go on
-            log.say("ERROR: %r (files in %s)" % (error, workdir))
-            return what, repr(error)
-
-    started = time.monotonic()
-    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        results = list(pool.map(lambda a: one(a[0], *a[1]), enumerate(runs)))
-    failed = [(w, f) for w, f in results if f]
-    print("%d runs in %.0f s, %d at once" % (len(results), time.monotonic() - started, jobs))
-    for what, failure in failed:
-        print("  failed: %s: %s" % (what, failure))
-    print("e2e: %d passed, %d failed" % (len(results) - len(failed), len(failed)))
-    return common.finish_runs(top, failed, keep)
+    return common.run_all(top, [(what, "run%02d" % i, run) for i, (what, run) in enumerate(runs)], jobs, keep)
 
 
 if __name__ == "__main__":
