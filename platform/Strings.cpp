@@ -32,8 +32,25 @@ QHash<QString, QString> readStringsTable(const QByteArray& text) {
   // Read by hand: the program reads its strings at every start, where a
   // regular expression would cost more than the reading.
   QHash<QString, QString> table;
+  // One pass over the escapes: \" a quote, \n a new line, \\ a backslash,
+  // any other kept as it stands.
   auto unescape = [](QStringView s) {
-    return s.toString().replace("\\\"", "\"").replace("\\n", "\n").replace("\\\\", "\\");
+    QString text;
+    text.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+      if (s[i] != u'\\' || i + 1 == s.size()) {
+        text += s[i];
+        continue;
+      }
+      const QChar next = s[++i];
+      if (next == u'n')
+        text += u'\n';
+      else if (next == u'"' || next == u'\\')
+        text += next;
+      else
+        text += s.sliced(i - 1, 2);
+    }
+    return text;
   };
   for (const QByteArray& raw : text.split('\n')) {
     const QString line = QString::fromUtf8(raw);

@@ -280,6 +280,8 @@ TEST(LocalizedKeys, StringsFileLinesAreReadAsEntriesOrPassedOver) {
       {R"("Play" = "Spielen";)", "Play", "Spielen"},
       {" \t\"Spaced\"\t=  \"out\" ;  // a note", "Spaced", "out"},
       {R"("Quote \"in\" it" = "a\nb \\ c";)", "Quote \"in\" it", "a\nb \\ c"},
+      // An escaped backslash before an n is a backslash and an n.
+      {R"("Path" = "C:\\new \t";)", "Path", "C:\\new \\t"},
       {R"("Empty" = "";)", "Empty", ""},
       {"\"CR\" = \"line\";\r", "CR", "line"},
       {R"("No semicolon" = "x")", nullptr, nullptr},
