@@ -84,15 +84,10 @@ void GameWindowController::fitToScreen() {
   window_->resize(width, height);
   // Centred, but a window larger than the visible area keeps its origin
   // inside it, so that its menu, stock and status line stay on the screen.
-  auto keepOriginVisible = [this, &visible](QPoint origin) {
-    if (visible.isEmpty()) return origin;
-    QSize frame = window_->frameGeometry().size().expandedTo(window_->size());
-    origin.setX(std::max(visible.left(), std::min(origin.x(), visible.right() + 1 - frame.width())));
-    origin.setY(std::max(visible.top(), std::min(origin.y(), visible.bottom() + 1 - frame.height())));
-    return origin;
-  };
-  window_->move(keepOriginVisible(
-      QPoint(visible.x() + (visible.width() - width) / 2, visible.y() + (visible.height() - height) / 2)));
+  const QPoint centred(visible.x() + (visible.width() - width) / 2, visible.y() + (visible.height() - height) / 2);
+  window_->move(visible.isEmpty() ? centred
+                                  : platform::fitFrameOrigin(
+                                        centred, window_->frameGeometry().size().expandedTo(window_->size()), visible));
 
   frameAutosaveName_ = QStringLiteral("%1 (%2 x %3)").arg(gameName).arg(full.width()).arg(full.height());
   if (prefs()->getCardSize() != 0) frameAutosaveName_.prepend(QStringLiteral("Large "));

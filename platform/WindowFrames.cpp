@@ -57,6 +57,11 @@ int fitAxis(int start, int length, int areaStart, int areaLength) {
 
 }  // namespace
 
+QPoint fitFrameOrigin(const QPoint& origin, const QSize& frame, const QRect& available) {
+  return QPoint(fitAxis(origin.x(), frame.width(), available.left(), available.width()),
+                fitAxis(origin.y(), frame.height(), available.top(), available.height()));
+}
+
 QString windowFrameKey(const QString& name) { return QStringLiteral("WindowFrames/") + name; }
 
 void saveWindowFrame(const QWidget* window, const QString& name, int extraWidth) {
@@ -95,8 +100,7 @@ QRect fitClientInside(const QRect& client, const QMargins& decoration, const QRe
   const QSize room = available.marginsRemoved(decoration).size();
   QSize size = client.size().boundedTo(room).expandedTo(minimum);
   QRect frame(client.topLeft() - QPoint(decoration.left(), decoration.top()), size.grownBy(decoration));
-  frame.moveLeft(fitAxis(frame.left(), frame.width(), available.left(), available.width()));
-  frame.moveTop(fitAxis(frame.top(), frame.height(), available.top(), available.height()));
+  frame.moveTopLeft(fitFrameOrigin(frame.topLeft(), frame.size(), available));
   return frame.marginsRemoved(decoration);
 }
 

@@ -12,6 +12,7 @@
 // the screen's available area (a panel that grew, another screen) is moved
 // back inside it.
 #include <QMargins>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -33,6 +34,11 @@ void saveWindowFrame(const QWidget* window, const QString& name, int extraWidth 
 // window is shown. False, and nothing changed, when nothing usable is kept
 // or the kept frame lies on no screen any more.
 bool restoreWindowFrame(QWidget* window, const QString& name);
+
+// The top left corner that puts a frame of that size inside `available`,
+// moved as little as it can be; on an axis where the frame is larger than
+// the area, at the area's start.
+QPoint fitFrameOrigin(const QPoint& origin, const QSize& frame, const QRect& available);
 
 // The client rectangle that puts a frame of that decoration around it wholly
 // inside `available`: moved, and where the frame is larger than the area
