@@ -1,6 +1,5 @@
 #include "platform/FirstFrame.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
@@ -14,11 +13,12 @@ constexpr int kLongestWaitMs = 1000;
 
 // Watches the window's events for its first exposure: the window draws its
 // frame while that event is handled, so work posted from there runs after
-// the frame. A child of the application, so it goes at the latest with it.
+// the frame. A child of the work's context, so it goes (and its work with
+// it) if the context goes first.
 class FirstFrameWatch : public QObject {
  public:
   FirstFrameWatch(QWindow* window, QObject* context, std::function<void()> work)
-      : QObject(QCoreApplication::instance()), window_(window), context_(context), work_(std::move(work)) {
+      : QObject(context), window_(window), work_(std::move(work)) {
     if (window) window->installEventFilter(this);
     QTimer::singleShot(window ? kLongestWaitMs : 0, this, [this] { run(); });
   }
@@ -39,17 +39,17 @@ class FirstFrameWatch : public QObject {
     auto work = std::move(work_);
     work_ = nullptr;
     deleteLater();
-    if (context_) work();
+    work();
   }
 
   QPointer<QWindow> window_;
-  QPointer<QObject> context_;
   std::function<void()> work_;
 };
 
 }  // namespace
 
 void afterFirstFrame(QWindow* window, QObject* context, std::function<void()> work) {
+  if (!context) return;
   new FirstFrameWatch(window && !window->isExposed() ? window : nullptr, context, std::move(work));
 }
 
