@@ -27,8 +27,7 @@ struct CardArt {
   int borderKey = -1;  // the style the border was read for (see styleKey), -1 none
   int faceKey = -1;    // the same for the pictures and the glyph sheet
   QImage border;
-  QString pictureNames[13];  // kings, queens, jacks (suit * 3 + 0, 1, 2); 12 the Ace of Spades
-  int pictureIndex = -1;     // the picture read into picture, -1 none
+  int pictureIndex = -1;  // the picture read into picture (see centrePicture), -1 none
   QImage picture;
   QImage symbolsImage;
 };
@@ -138,7 +137,6 @@ void loadBorder() {
 
 void releaseFaceArt() {
   CardArt& art = state().art;
-  for (QString& name : art.pictureNames) name.clear();
   art.pictureIndex = -1;
   art.picture = QImage();
   art.symbolsImage = QImage();
@@ -151,16 +149,7 @@ void loadFaceArt() {
   CardArt& art = st.art;
   art.faceKey = styleKey();
   if (!knownSize()) return;
-  const QString prefix = artPrefix();
-  const QString d3 = st.use3DPips ? QStringLiteral("_3d") : QString();
-  for (int s = 0; s < 4; ++s) {
-    const QString suit = QString::fromLatin1(cardSuitStrings[s]);
-    art.pictureNames[s * 3 + 0] = prefix + "King" + suit + d3;
-    art.pictureNames[s * 3 + 1] = prefix + "Queen" + suit + d3;
-    art.pictureNames[s * 3 + 2] = prefix + "Jack" + suit + d3;
-  }
-  art.pictureNames[12] = prefix + "AceSpades" + d3;
-  art.symbolsImage = loadArt(prefix + "Symbols" + d3);
+  art.symbolsImage = loadArt(artPrefix() + "Symbols" + (st.use3DPips ? "_3d" : ""));
 }
 
 const QImage& borderImage() {
@@ -174,6 +163,8 @@ const CardArt& faceArt() {
 }
 
 // The picture in the middle of a court card or the Ace of Spades, or null.
+// Kings, queens and jacks are pictures suit * 3 + 0, 1 and 2; 12 is the Ace
+// of Spades.
 const QImage* centrePicture(int suit, int value) {
   int index = -1;
   switch (value) {
@@ -189,8 +180,12 @@ const QImage* centrePicture(int suit, int value) {
   faceArt();
   CardArt& art = state().art;
   if (art.pictureIndex != index) {
+    static const char* const courts[] = {"King", "Queen", "Jack"};
+    const QString name = index == 12 ? QStringLiteral("AceSpades")
+                                     : QLatin1String(courts[index % 3]) + QLatin1String(cardSuitStrings[index / 3]);
     art.pictureIndex = index;
-    art.picture = art.pictureNames[index].isEmpty() ? QImage() : loadArt(art.pictureNames[index]);
+    art.picture =
+        knownSize() ? loadArt(artPrefix() + name + (state().use3DPips ? "_3d" : "")) : QImage();
   }
   return &art.picture;
 }
