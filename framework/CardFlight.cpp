@@ -33,7 +33,7 @@ QRectF GameWindowController::startRectForCard(const CardPtr& card, const CardPil
 
 void GameWindowController::flyImage(const QImage& image, const QRectF& start, const QPointF& destination,
                                     double duration) {
-  BusyScope busy(this);
+  BusyScope busy;
   // Nested flights inside a longer operation keep the mouse off until the
   // outermost one ends.
   const bool disabledHere = !InputState::isMouseDisabled();

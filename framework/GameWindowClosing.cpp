@@ -69,7 +69,7 @@ void GameWindowController::windowWillClose() {
   if (closing_) return;
   closing_ = true;
   closePending_ = false;
-  BusyScope busy(this);
+  BusyScope busy;
   // A drag still under way (its button held, or its release lost) puts its
   // cards back on their pile before the deal is saved; whatever else the
   // mouse had started ends too.

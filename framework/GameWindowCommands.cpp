@@ -81,7 +81,7 @@ void GameWindowController::runCommand(std::function<void()> command, std::functi
     InputState::whenIdle(this, [this, command, allowed] { runCommand(command, allowed); });
     return;
   }
-  BusyScope busy(this);
+  BusyScope busy;
   command();
 }
 
@@ -103,7 +103,7 @@ void GameWindowController::handleKeyPress(QKeyEvent* event) {
   if (event->text().isEmpty()) {
     // A modifier going down alone (Ctrl on the way to Ctrl+Z) is no
     // command: a drag held meanwhile goes on.
-    BusyScope busy(this);
+    BusyScope busy;
     keyDown(event);
     return;
   }
@@ -162,7 +162,7 @@ void GameWindowController::dealSelectedGame(int number) { (void)number; }
 QMessageBox* GameWindowController::currentSheet() const { return sheet_; }
 
 void GameWindowController::newGame(QObject* sender) {
-  BusyScope busy(this);
+  BusyScope busy;
   const bool restart = sender && sender == redealButton;
   if (moveCount > COUNTS_FOR_CONFIRM && !isWon) {
     if (sheet_ || !window_) return;
@@ -194,7 +194,7 @@ void GameWindowController::newGame(QObject* sender) {
 }
 
 void GameWindowController::sheetDidEnd(QMessageBox* sheet, QAbstractButton* defaultButton, bool restart) {
-  BusyScope busy(this);
+  BusyScope busy;
   const int returnCode = sheet->clickedButton() == defaultButton ? 1 : 0;
   sheet_ = nullptr;
   // The sheet goes once the deal it asked for has run: the deal's flights
@@ -212,7 +212,7 @@ void GameWindowController::newGameDidDismiss(QObject* sheet, int returnCode, voi
   (void)sheet;
   (void)contextInfo;
   if (returnCode != 1) return;
-  BusyScope busy(this);
+  BusyScope busy;
   setStatsOnClose();
   emptyAllPiles();
   deal(true, false);
@@ -222,7 +222,7 @@ void GameWindowController::redealDidDismiss(QObject* sheet, int returnCode, void
   (void)sheet;
   (void)contextInfo;
   if (returnCode != 1) return;
-  BusyScope busy(this);
+  BusyScope busy;
   emptyAllPiles();
   deal(false, false);
 }

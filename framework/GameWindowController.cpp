@@ -76,42 +76,42 @@ class PileDelegateRelay : public CardPileViewDelegate {
   int delegateCapabilities() const override { return c_ ? c_->delegateCapabilities() : 0; }
   void clickedCard(const CardPtr& card, CardPileView* in) override {
     if (!c_) return;
-    GameWindowController::BusyScope busy(c_);
+    GameWindowController::BusyScope busy;
     c_->clickedCard(card, in);
   }
   void doubleClickedCard(const CardPtr& card, CardPileView* in) override {
     if (!c_) return;
-    GameWindowController::BusyScope busy(c_);
+    GameWindowController::BusyScope busy;
     c_->doubleClickedCard(card, in);
   }
   void optionClickedCard(const CardPtr& card, CardPileView* in) override {
     if (!c_) return;
-    GameWindowController::BusyScope busy(c_);
+    GameWindowController::BusyScope busy;
     c_->optionClickedCard(card, in);
   }
   bool draggedPile(CardPile* pile, CardPileView* from) override {
     if (!c_) return false;
-    GameWindowController::BusyScope busy(c_);
+    GameWindowController::BusyScope busy;
     return c_->draggedPile(pile, from);
   }
   bool canAcceptPile(CardPile* pile, CardPileView* from, CardPileView* in) override {
     if (!c_) return false;
-    GameWindowController::BusyScope busy(c_);
+    GameWindowController::BusyScope busy;
     return c_->canAcceptPile(pile, from, in);
   }
   void acceptPile(CardPile* pile, CardPileView* in) override {
     if (!c_) return;
-    GameWindowController::BusyScope busy(c_);
+    GameWindowController::BusyScope busy;
     c_->acceptPile(pile, in);
   }
   bool canMatchCard(CardPile* pile, CardPileView* from, PyramidPileView* in) override {
     if (!c_) return false;
-    GameWindowController::BusyScope busy(c_);
+    GameWindowController::BusyScope busy;
     return c_->canMatchCard(pile, from, in);
   }
   void startDrag(CardPile* pile) override {
     if (!c_) return;
-    GameWindowController::BusyScope busy(c_);
+    GameWindowController::BusyScope busy;
     c_->startDrag(pile);
   }
   CardPileView* getDragView() override { return c_ ? c_->getDragView() : nullptr; }
@@ -186,7 +186,7 @@ QWidget* GameWindowController::loadLayout(const QString& name) {
 }
 
 GameWindowController* GameWindowController::initWithWindowLayout(const QString& name) {
-  BusyScope busy(this);
+  BusyScope busy;
   QString layout = prefs()->getCardSize() != 0 ? QStringLiteral("Large") + name : name;
   QWidget* widget = loadLayout(layout);
   auto* gameWindow = dynamic_cast<GameWindow*>(widget);

@@ -431,16 +431,10 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
   // The rules for input, closes and commands while something is under way:
   // views/InputState.h.
 
-  // Marks an operation of the game as on the stack for its lifetime (an
-  // InputState::Operation): closes and quits that arrive meanwhile wait
-  // until no operation is left.
-  class BusyScope {
-   public:
-    explicit BusyScope(GameWindowController* controller) { (void)controller; }
-
-   private:
-    InputState::Operation operation_;
-  };
+  // Marks an operation of the game as on the stack for its lifetime (one
+  // count for the whole program): closes and quits that arrive meanwhile
+  // wait until no operation is left.
+  using BusyScope = InputState::Operation;
   // A close or quit is waiting for the running operation to end.
   bool isClosePending() const { return closePending_; }
   // Wraps a game's own control action: f runs as a command of the window

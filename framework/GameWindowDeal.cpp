@@ -19,7 +19,7 @@ using platform::L;
 // Window set-up and the deal
 
 void GameWindowController::windowDidLoad() {
-  BusyScope busy(this);
+  BusyScope busy;
   allocateMemory();
   auto tip = [](QAction* action, const char* key) {
     if (action) action->setToolTip(L(key));
@@ -119,7 +119,7 @@ void GameWindowController::shuffleDeck(CardPile& pile, int number) {
 CardPileView* GameWindowController::dealHolder() { return stockPile; }
 
 void GameWindowController::deal(bool newDeal, bool firstDeal) {
-  BusyScope busy(this);
+  BusyScope busy;
   quietDeal = firstDeal;
   if (thinStockWhileDealing && stockPile) stockPile->setOffsetX(0.25f, 0.1f);
   // While the deck waits in a holder of the table's own, none of its cards

@@ -34,7 +34,7 @@ void GameWindowController::emptyAllPiles() {
 void GameWindowController::undoMove(QObject* sender) {
   (void)sender;
   if (!undoList || !undoList->canUndo()) return;
-  BusyScope busy(this);
+  BusyScope busy;
   undoList->prepareForUndo();
   countMove(-undoSelectedMove());
   sounds()->playUndoSound();
@@ -184,7 +184,7 @@ void GameWindowController::acceptPile(CardPile* pile, CardPileView* in) {
   (void)in;
   CardPileView* target = dragView ? dragView->targetView() : nullptr;
   if (!target || !pile) return;
-  BusyScope busy(this);
+  BusyScope busy;
   placeDroppedPile(pile, target);
   afterDrop(pile, target);
   autoFlip(dragView);
@@ -215,7 +215,7 @@ void GameWindowController::autoFlip(CardPileView* view) {
 
 void GameWindowController::moveCard(const CardPtr& card, CardPileView* from, CardPileView* to, bool autoPlay) {
   if (isWon || !card || !from || !to) return;
-  BusyScope busy(this);
+  BusyScope busy;
   placeMovedCard(card, from, to, autoPlay);
   if (from != discardPile) autoFlip(from);
   setHintText();
@@ -258,7 +258,7 @@ CardPileView* GameWindowController::foundationFor(const CardPtr& card) const {
 
 void GameWindowController::autoplay() {
   if (!autoPlay) return;
-  BusyScope busy(this);
+  BusyScope busy;
   for (CardPileView* view : autoplayPiles()) {
     if (!view) continue;
     CardPtr card = view->cardPile()->topCard();

@@ -72,7 +72,7 @@ int GameWindowController::scoreCount() {
 }
 
 void GameWindowController::checkForWin() {
-  BusyScope busy(this);
+  BusyScope busy;
   if (isWon) return;
   score(false);
   if (totalCount == winningScore) {
@@ -155,7 +155,7 @@ bool GameWindowController::hasAutoplay() const { return autoplayButton != nullpt
 
 void GameWindowController::autoPlayClick(QObject* sender) {
   (void)sender;
-  BusyScope busy(this);
+  BusyScope busy;
   autoPlay = !autoPlay;
   if (autoplayButton) autoplayButton->setChecked(autoPlay);
   writeOption("Autoplay", autoPlay);

@@ -100,7 +100,7 @@ void GameWindowController::fitToScreen() {
 }
 
 void GameWindowController::alertPanel(const char* titleKey, const char* messageKey, const char* buttonKey) {
-  BusyScope busy(this);
+  BusyScope busy;
   QMessageBox alert(QMessageBox::Warning, L(titleKey), L(messageKey), QMessageBox::NoButton, window_);
   alert.setWindowModality(Qt::ApplicationModal);
   alert.setText(L(titleKey));

@@ -143,7 +143,7 @@ void FlowerGarden::tableauTest(CardPile* pile, CardPileView* dest) { markDownAny
 void FlowerGarden::acceptPile(CardPile* pile, CardPileView* in) {
   CardPileView* target = dragView ? dragView->targetView() : nullptr;
   if (!target || !pile) return;
-  BusyScope busy(this);
+  BusyScope busy;
   FortyThieves::acceptPile(pile, in);
   resetPos();
 }

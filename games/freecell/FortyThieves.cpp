@@ -53,7 +53,7 @@ void FortyThieves::allocateMemory() {
 }
 
 void FortyThieves::deal(bool newDeal, bool firstDeal) {
-  BusyScope busy(this);
+  BusyScope busy;
   ThievesGame::deal(newDeal, firstDeal);
   if (isPeekVisible()) peekRefresh();
 }
@@ -90,7 +90,7 @@ void FortyThieves::peekClick(QObject* sender) {
 // Moves
 
 void FortyThieves::clickedCard(const CardPtr& card, CardPileView* in) {
-  BusyScope busy(this);
+  BusyScope busy;
   ThievesGame::clickedCard(card, in);
   if (isPeekVisible()) peekRefresh();
 }

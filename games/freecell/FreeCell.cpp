@@ -218,7 +218,7 @@ void FreeCell::tableauTest(CardPile* pile, CardPileView* dest) {
 
 void FreeCell::doubleClickedCard(const CardPtr& card, CardPileView* in) {
   if (isWon || !card || !in || in->cardPile()->topCard() != card) return;
-  BusyScope busy(this);
+  BusyScope busy;
   CardPileView* to = foundationFor(card);
   if (!to && card->value() != CardValueAce) {
     for (CardPileView* view : freecell) {

@@ -114,7 +114,7 @@ QString Canfield::variantSection() const {
 // The deal
 
 void Canfield::deal(bool newDeal, bool firstDeal) {
-  BusyScope busy(this);
+  BusyScope busy;
   if (newDeal) {
     stockHasBeenClicked = false;
     if (drawButton) drawButton->setEnabled(true);
@@ -252,7 +252,7 @@ void Canfield::acceptPile(CardPile* pile, CardPileView* in) {
   (void)in;
   CardPileView* target = dragView ? dragView->targetView() : nullptr;
   if (!target || !pile) return;
-  BusyScope busy(this);
+  BusyScope busy;
   placeDroppedPile(pile, target);
   if (superiorButton) superiorButton->setEnabled(false);
   autoFlip(dragView);
@@ -276,7 +276,7 @@ CardPileView* Canfield::foundationFor(const CardPtr& card) const {
 void Canfield::doubleClickedCard(const CardPtr& card, CardPileView* in) {
   if (isWon || !card || !in || in == stockPile || in->pileType() == CardPileTypeStock) return;
   if (card != in->cardPile()->topCard()) return;
-  BusyScope busy(this);
+  BusyScope busy;
   if (superiorButton) superiorButton->setEnabled(false);
   if (CardPileView* home = foundationFor(card)) {
     placeMovedCard(card, in, home, true);

@@ -25,7 +25,7 @@ void DoubleKlondike::addDecks(CardPile& pile) {
 }
 
 void DoubleKlondike::deal(bool newDeal, bool firstDeal) {
-  BusyScope busy(this);
+  BusyScope busy;
   passCount = 0;
   Klondike::deal(newDeal, firstDeal);
 }

@@ -59,7 +59,7 @@ void Klondike::emptyAllPiles() {
 // The deal
 
 void Klondike::deal(bool newDeal, bool firstDeal) {
-  BusyScope busy(this);
+  BusyScope busy;
   if (newDeal) {
     stockHasBeenClicked = false;
     if (drawButton) drawButton->setEnabled(true);
@@ -134,7 +134,7 @@ void Klondike::tableauTest(CardPile* pile, CardPileView* dest) { markIfFitsOrKin
 
 void Klondike::doubleClickedCard(const CardPtr& card, CardPileView* in) {
   if (isWon || !in) return;
-  BusyScope busy(this);
+  BusyScope busy;
   if (in->pileType() == CardPileTypeStock) {
     clickedCard(card, in);
     return;

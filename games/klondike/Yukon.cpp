@@ -54,7 +54,7 @@ void Yukon::tableauTest(CardPile* pile, CardPileView* dest) { markIfFitsOrKing(*
 
 void Yukon::doubleClickedCard(const CardPtr& card, CardPileView* in) {
   if (isWon || !card || !in || in->cardPile()->cardCount() == 0 || in->cardPile()->topCard() != card) return;
-  BusyScope busy(this);
+  BusyScope busy;
   if (CardPileView* target = foundationFor(card)) {
     // Moved, flown, sounded, counted, recorded, the source's new top card
     // turned up, then the win test.

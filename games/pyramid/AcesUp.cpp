@@ -70,7 +70,7 @@ CardPileView* AcesUp::higherCardOfSuit(const CardPtr& card, const CardPileView* 
 void AcesUp::clickedCard(const CardPtr& card, CardPileView* in) {
   (void)card;
   if (!clickAllowed() || !in) return;
-  BusyScope busy(this);
+  BusyScope busy;
   if (in->pileType() == CardPileTypeStock) {
     if (stockwaste::dealToPiles(*this, numT) == 0) return;
     countMove();

@@ -34,7 +34,7 @@ void GolfGame::openingMove() {
 void GolfGame::setHintText() { stockwaste::showCount(*this, stockField); }
 
 void GolfGame::flipTopCard(bool quiet) {
-  BusyScope busy(this);
+  BusyScope busy;
   if (stockwaste::turnCards(*this, 1, quiet) > 0) countMove();
 }
 
@@ -48,7 +48,7 @@ int GolfGame::delegateCapabilities() const {
 void GolfGame::clickedCard(const CardPtr& card, CardPileView* in) {
   (void)card;
   if (!clickAllowed() || !in) return;
-  BusyScope busy(this);
+  BusyScope busy;
   if (in == stockPile) {
     if (stockPile->cardPile()->cardCount() == 0) return;
     flipTopCard(false);

@@ -117,7 +117,7 @@ void Pyramid::pressAt(CardPileView* in) {
 
 void Pyramid::flipTopCard(bool quiet) {
   if (!stockPile || !playPile || !wastePile) return;
-  BusyScope busy(this);
+  BusyScope busy;
   const bool animate = !quiet && prefs()->getDoAnimation();
   CardPtr play = playPile->cardPile()->topCard();
   CardPtr card = stockPile->cardPile()->dealTopCard();
@@ -178,7 +178,7 @@ std::vector<CardPileView*> Pyramid::smartDragPiles() {
 }
 
 void Pyramid::checkForWin() {
-  BusyScope busy(this);
+  BusyScope busy;
   const bool wasWon = isWon;
   PyramidPairGame::checkForWin();
   if (isWon && !wasWon && stockPile) {

@@ -43,7 +43,7 @@ int PyramidPairGame::delegateCapabilities() const {
 void PyramidPairGame::clickedCard(const CardPtr& card, CardPileView* in) {
   (void)card;
   if (!clickAllowed() || !in) return;
-  BusyScope busy(this);
+  BusyScope busy;
   if (pyramidPile) pyramidPile->clearDragIndex();
   const bool pyramidOrTableau = in == pyramidPile || in->pileType() == CardPileTypeTableau;
   CardPtr pressed = in->clickedCard();
@@ -131,7 +131,7 @@ void PyramidPairGame::acceptPile(CardPile* pile, CardPileView* in) {
   (void)in;
   CardPileView* target = dragView ? dragView->targetView() : nullptr;
   if (!target || !pile || !discardPile) return;
-  BusyScope busy(this);
+  BusyScope busy;
   CardPtr card = pile->topCard();
   // The partner as it is now: the pyramid's target card still in its slot,
   // or the target pile's top card.

@@ -103,7 +103,7 @@ void LaBelleLucie::doubleClickedCard(const CardPtr& card, CardPileView* in) {
 void LaBelleLucie::clickedCard(const CardPtr& card, CardPileView* in) {
   if (!clickAllowed()) return;
   if (!card || !in) return;
-  BusyScope busy(this);
+  BusyScope busy;
   doubleClickedCard(card, in);
   if (isWon || card != in->cardPile()->topCard()) return;
   CardPileView* fan = nullptr;
@@ -126,7 +126,7 @@ void LaBelleLucie::optionClickedCard(const CardPtr& card, CardPileView* in) {
   if (isWon || haveDrawn || !card || !isFan(in)) return;
   CardPile* pile = in->cardPile();
   if (pile->indexOfCard(card) < 0 || card == pile->topCard()) return;
-  BusyScope busy(this);
+  BusyScope busy;
   undoList->addUndoPile(in, in, pile);
   pile->removeCard(card);
   pile->addCard(card);
@@ -167,7 +167,7 @@ int LaBelleLucie::undoSelectedMove() {
 void LaBelleLucie::shuffleRemaining(QObject* sender) {
   (void)sender;
   if (!reshuffles.allowed(*this)) return;
-  BusyScope busy(this);
+  BusyScope busy;
   CardPile work;
   for (CardPileView* fan : tableau) {
     CardPile* pile = fan->cardPile();

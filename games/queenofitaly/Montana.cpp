@@ -75,7 +75,7 @@ void Montana::allocateMemory() {
 void Montana::didRestoreGame() { reshuffles.showState(*this); }
 
 void Montana::deal(bool newDeal, bool firstDeal) {
-  BusyScope busy(this);
+  BusyScope busy;
   beginDeal(newDeal, firstDeal);
   // Every card of this game lies face up, the kept deal included.
   if (stockPile) {
@@ -143,7 +143,7 @@ int Montana::delegateCapabilities() const {
 void Montana::clickedCard(const CardPtr& card, CardPileView* in) {
   if (!clickAllowed()) return;
   if (!in || in->pileType() != CardPileTypeGridCell || indexOf(in) < 0) return;
-  BusyScope busy(this);
+  BusyScope busy;
   CardPtr top = in->cardPile()->topCard();
   if (card && card == top)
     checkForMove(card, in);
@@ -222,7 +222,7 @@ bool Montana::canAcceptPile(CardPile* pile, CardPileView* from, CardPileView* in
 void Montana::shuffleRemaining(QObject* sender) {
   (void)sender;
   if (!reshuffles.allowed(*this) || !stockPile || numT < kRows * kColumns) return;
-  BusyScope busy(this);
+  BusyScope busy;
   CardPile* stock = stockPile->cardPile();
   const bool animate = prefs()->getDoAnimation();
 

@@ -189,7 +189,7 @@ void Nestor::acceptPile(CardPile* pile, CardPileView* in) {
   if (!target || !pile || !discardPile || pile->cardCount() == 0) return;
   CardPtr partner = target->cardPile()->topCard();
   if (!partner) return;
-  BusyScope busy(this);
+  BusyScope busy;
   target->cardPile()->dealTopCard();
   for (const CardPtr& card : pile->cards()) discardPile->cardPile()->insertCard(card, TOP_OF_PILE);
   discardPile->cardPile()->insertCard(partner, TOP_OF_PILE);

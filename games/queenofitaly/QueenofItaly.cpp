@@ -54,7 +54,7 @@ void QueenofItaly::addDecks(CardPile& pile) {
 }
 
 void QueenofItaly::deal(bool newDeal, bool firstDeal) {
-  BusyScope busy(this);
+  BusyScope busy;
   for (CardPileView* view : foundation) {
     view->setShowGlyph(false);
     view->update();
@@ -141,7 +141,7 @@ void QueenofItaly::emptyAllPiles() {
 // Score and win
 
 void QueenofItaly::checkForWin() {
-  BusyScope busy(this);
+  BusyScope busy;
   const bool wasWon = isWon;
   GameWindowController::checkForWin();
   if (isWon && !wasWon && stockPile) {
@@ -160,7 +160,7 @@ int QueenofItaly::delegateCapabilities() const {
 void QueenofItaly::clickedCard(const CardPtr& card, CardPileView* in) {
   (void)card;
   if (!clickAllowed() || !in) return;
-  BusyScope busy(this);
+  BusyScope busy;
   if (in->pileType() == CardPileTypeTableau) {
     if (!foundationSelected && in->cardPile()->cardCount() > 0) chooseBase(in);
   } else if (in == stockPile) {

@@ -33,7 +33,7 @@ void click(GameWindowController& game, CardPileView* in, int numDraw, const std:
            const std::function<bool()>& recycle) {
   if (!game.clickAllowed() || !in || in->pileType() != CardPileTypeStock || !game.stockPile || !game.discardPile)
     return;
-  GameWindowController::BusyScope busy(&game);
+  GameWindowController::BusyScope busy;
   lock();
   if (game.stockPile->cardPile()->cardCount() == 0) {
     if (!recycle)

@@ -52,7 +52,7 @@ void ThievesGame::clickedCard(const CardPtr& card, CardPileView* in) {
   (void)card;
   if (!clickAllowed()) return;
   if (!in || in->pileType() != CardPileTypeStock || in != stockPile) return;
-  BusyScope busy(this);
+  BusyScope busy;
   if (stockwaste::turnCards(*this, 1) == 0) return;
   countMove();
   afterStockTurn();
@@ -76,7 +76,7 @@ void ThievesGame::doubleClickedCard(const CardPtr& card, CardPileView* in) {
   if (isWon || !in || in->pileType() == CardPileTypeStock) return;
   CardPtr moving = cardForDoubleClick(card, in);
   if (!moving || !moving->faceUp()) return;
-  BusyScope busy(this);
+  BusyScope busy;
   if (CardPileView* home = foundationFor(moving)) {
     placeMovedCard(moving, in, home, true);
     afterClickMove();

@@ -114,7 +114,7 @@ void IndianPatience::acceptPile(CardPile* pile, CardPileView* in) {
   (void)in;
   CardPileView* target = dragView ? dragView->targetView() : nullptr;
   if (!target || !pile) return;
-  BusyScope busy(this);
+  BusyScope busy;
   placeDroppedPile(pile, target);
   dealToEmptySpace();
   checkForProtectedFlip();

@@ -103,7 +103,7 @@ void Scorpion::clickedCard(const CardPtr& card, CardPileView* in) {
   (void)card;
   if (!clickAllowed()) return;
   if (!in || !stockPile || in->pileType() != CardPileTypeStock || stockPile->cardPile()->cardCount() == 0) return;
-  BusyScope busy(this);
+  BusyScope busy;
   stockwaste::dealToPiles(*this, kStockPiles);
   countMove();
   sounds()->playDealSound();

@@ -136,7 +136,7 @@ void Spider::addDecks(CardPile& pile) {
 }
 
 void Spider::deal(bool newDeal, bool firstDeal) {
-  BusyScope busy(this);
+  BusyScope busy;
   forgetTargets();
   if (newDeal) {
     OpenIniFile(iniFile());
@@ -252,13 +252,13 @@ void Spider::showVariations(bool sameSuit, int difficulty, int dealCount) {
 void Spider::variationsClick(QObject* sender) {
   (void)sender;
   if (!variationsPanel || variationsPanel->isVisible()) return;
-  BusyScope busy(this);
+  BusyScope busy;
   QDialog* panel = variationsPanel;
   platform::runModal(panel, [panel] { return panel->exec(); });
 }
 
 void Spider::variationsAction(QObject* sender) {
-  BusyScope busy(this);
+  BusyScope busy;
   const QVariant tagValue = sender ? sender->property(kTagProperty) : QVariant();
   const int tag = tagValue.isValid() ? tagValue.toInt() : CancelVariations;
   if (variationsPanel) variationsPanel->done(QDialog::Accepted);
@@ -329,7 +329,7 @@ void Spider::clickedCard(const CardPtr& card, CardPileView* in) {
   (void)card;
   if (!clickAllowed()) return;
   if (!in || in != stockPile || in->pileType() != CardPileTypeStock || stockPile->cardPile()->cardCount() == 0) return;
-  BusyScope busy(this);
+  BusyScope busy;
   for (const CardPileView* view : tableau) {
     if (view->cardPile()->cardCount() == 0) {
       alertPanel("Deal Not Allowed", "You must first fill empty tableau spaces.", "OK");
@@ -488,14 +488,14 @@ void Spider::acceptPile(CardPile* pile, CardPileView* in) {
   (void)in;
   CardPileView* target = dragView ? dragView->targetView() : nullptr;
   if (!target || !pile) return;
-  BusyScope busy(this);
+  BusyScope busy;
   placeDroppedPile(pile, target);
   autoFlip(dragView);
   autoplay();
 }
 
 void Spider::autoplay() {
-  BusyScope busy(this);
+  BusyScope busy;
   if (autoPlay && !isWon) {
     CardPileView* from = nullptr;
     int start = -1;
