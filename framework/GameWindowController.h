@@ -265,6 +265,9 @@ class GameWindowController : public QObject, public Games, public CardPileViewDe
   // option is kept the moment the player changes it.
   void writeOption(const char* key, bool value);
   void writeOption(const char* key, int value);
+  // Several options at once: write is given the section's name to write
+  // into, and the settings file is saved once.
+  void writeOptions(const std::function<void(const char* section)>& write);
   // After a successful restore: the controls and pile settings a deal would
   // have made.
   virtual void didRestoreGame();

@@ -162,26 +162,20 @@ void GameWindowController::autoPlayClick(QObject* sender) {
   autoplay();
 }
 
-namespace {
-
-// Opens the settings file, writes into the section, saves the file (when
-// there is one) and closes it.
-template <class Write>
-void writeNow(const char* path, const QString& section, Write write) {
+void GameWindowController::writeOptions(const std::function<void(const char* section)>& write) {
+  const char* path = iniFile();
   OpenIniFile(path);
-  write(section.toUtf8().constData());
+  write(gameName.toUtf8().constData());
   if (*path) WriteIniFile(path);
   CloseIniFile();
 }
 
-}  // namespace
-
 void GameWindowController::writeOption(const char* key, bool value) {
-  writeNow(iniFile(), gameName, [&](const char* section) { WriteBool(section, key, value); });
+  writeOptions([&](const char* section) { WriteBool(section, key, value); });
 }
 
 void GameWindowController::writeOption(const char* key, int value) {
-  writeNow(iniFile(), gameName, [&](const char* section) { WriteInt(section, key, value); });
+  writeOptions([&](const char* section) { WriteInt(section, key, value); });
 }
 
 void GameWindowController::setHintText() {}

@@ -266,16 +266,13 @@ void Spider::variationsAction(QObject* sender) {
     showVariations(sameSuitMoves, gameDifficulty, numToDeal);
     return;
   }
-  const char* path = iniFile();
-  OpenIniFile(path);
-  const QByteArray section = gameName.toUtf8();
-  WriteBool(section.constData(), "SameSuitMoves", sameSuitMovesButton && sameSuitMovesButton->isChecked());
-  const int difficulty = difficultyMatrix ? difficultyMatrix->checkedId() : -1;
-  WriteInt(section.constData(), "Difficulty", difficulty < 0 ? 2 : difficulty);
-  const int dealCount = numToDealMatrix ? numToDealMatrix->checkedId() : -1;
-  WriteInt(section.constData(), "DealCount", dealCount < 0 ? 0 : dealCount);
-  if (*path) WriteIniFile(path);
-  CloseIniFile();
+  writeOptions([this](const char* section) {
+    WriteBool(section, "SameSuitMoves", sameSuitMovesButton && sameSuitMovesButton->isChecked());
+    const int difficulty = difficultyMatrix ? difficultyMatrix->checkedId() : -1;
+    WriteInt(section, "Difficulty", difficulty < 0 ? 2 : difficulty);
+    const int dealCount = numToDealMatrix ? numToDealMatrix->checkedId() : -1;
+    WriteInt(section, "DealCount", dealCount < 0 ? 0 : dealCount);
+  });
   if (tag != SaveAndNewGame) return;
   if (isWon) {
     if (backgroundView) backgroundView->stopAnimation();
