@@ -55,7 +55,7 @@ void AustralianPatience::didDeal(bool newDeal) {
   if (discardPile) discardPile->setMaxVisibleCards(1);
 }
 
-void AustralianPatience::setHintText() { stockwaste::showCount(*this, stockField); }
+void AustralianPatience::setHintText() { stockwaste::showCount(*this); }
 
 // ---------------------------------------------------------------------------
 // Moves

@@ -161,7 +161,7 @@ void Canfield::setFoundationLabels(bool quiet) {
   }
 }
 
-void Canfield::setHintText() { drawstock::showHint(*this, stockField); }
+void Canfield::setHintText() { drawstock::showHint(*this); }
 
 void Canfield::emptyAllPiles() {
   auto clear = [](CardPileView* view) {

@@ -48,7 +48,7 @@ void Klondike::setNumToDraw(QObject* sender) {
   drawstock::chooseDraw(*this, drawButton, numDraw);
 }
 
-void Klondike::setHintText() { drawstock::showHint(*this, stockField); }
+void Klondike::setHintText() { drawstock::showHint(*this); }
 
 void Klondike::emptyAllPiles() {
   if (stockPile) stockPile->setShowRecycle(false);

@@ -48,7 +48,7 @@ void AcesUp::didDeal(bool newDeal) {
   if (stockPile) stockPile->setOffsetX(0.5f, 0.25f);
 }
 
-void AcesUp::setHintText() { stockwaste::showCount(*this, stockField); }
+void AcesUp::setHintText() { stockwaste::showCount(*this); }
 
 // ---------------------------------------------------------------------------
 // Moves

@@ -31,7 +31,7 @@ void GolfGame::openingMove() {
   setHintText();
 }
 
-void GolfGame::setHintText() { stockwaste::showCount(*this, stockField); }
+void GolfGame::setHintText() { stockwaste::showCount(*this); }
 
 void GolfGame::flipTopCard(bool quiet) {
   BusyScope busy;

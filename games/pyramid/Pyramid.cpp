@@ -86,7 +86,7 @@ void Pyramid::openingMove() {
 
 void Pyramid::setHintText() {
   if (!stockPile) return;
-  const int stock = stockwaste::showCount(*this, stockField);
+  const int stock = stockwaste::showCount(*this);
   if (passField) passField->setText(L("Pass: %i", passCount));
   const int rest = stock + (wastePile ? wastePile->cardPile()->cardCount() : 0) +
                    (playPile ? playPile->cardPile()->cardCount() : 0);

@@ -123,7 +123,7 @@ void QueenofItaly::finishDeal() {
 
 void QueenofItaly::setHintText() {
   if (!stockPile) return;
-  stockwaste::showCount(*this, stockField);
+  stockwaste::showCount(*this);
   stockPile->setShowRecycle(!haveRecycled && !isWon);
   stockPile->update();
 }

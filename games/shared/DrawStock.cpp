@@ -47,10 +47,10 @@ void click(GameWindowController& game, CardPileView* in, int numDraw, const std:
   game.autoplay();
 }
 
-void showHint(GameWindowController& game, QLabel* field) {
+void showHint(GameWindowController& game) {
   CardPileView* stock = game.stockPile;
   if (!stock) return;
-  const int count = stockwaste::showCount(game, field);
+  const int count = stockwaste::showCount(game);
   const bool wasteEmpty = !game.discardPile || game.discardPile->cardPile()->cardCount() == 0;
   if (count == 0 && wasteEmpty) {
     // Redrawn at once when the mark goes off; a mark already off needs none.

@@ -8,7 +8,6 @@
 class CardPileView;
 class GameWindowController;
 class QComboBox;
-class QLabel;
 
 namespace drawstock {
 
@@ -34,9 +33,9 @@ void chooseDraw(GameWindowController& game, QComboBox* button, int& numDraw);
 void click(GameWindowController& game, CardPileView* in, int numDraw, const std::function<void()>& lock,
            const std::function<bool()>& recycle = nullptr);
 
-// The stock's card count in its tool tip and in `field`; the recycle mark
+// The stock's card count in its tool tip and its label; the recycle mark
 // off while the stock and the waste are both empty (the stock redrawn as the
 // mark goes), on otherwise.
-void showHint(GameWindowController& game, QLabel* field);
+void showHint(GameWindowController& game);
 
 }  // namespace drawstock

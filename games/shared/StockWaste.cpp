@@ -118,11 +118,11 @@ bool undoDealToPiles(GameWindowController& game) {
   return true;
 }
 
-int showCount(GameWindowController& game, QLabel* field) {
+int showCount(GameWindowController& game) {
   if (!game.stockPile) return 0;
   const int count = game.stockPile->cardPile()->cardCount();
   game.stockPile->setToolTip(QString::number(count));
-  if (field) field->setText(platform::L("Stock: %i", count));
+  if (game.stockField) game.stockField->setText(platform::L("Stock: %i", count));
   return count;
 }
 

@@ -4,7 +4,6 @@
 // with a stock and a waste (the game's stockPile and discardPile); and the
 // stock dealt onto the tableau piles, with its undo.
 class GameWindowController;
-class QLabel;
 
 namespace stockwaste {
 
@@ -45,8 +44,9 @@ int dealToPiles(GameWindowController& game, int piles);
 // selected entry is no card dealt from the stock.
 bool undoDealToPiles(GameWindowController& game);
 
-// The stock's card count in its tool tip and, when a label is given, as
-// "Stock: %i" in it; answers the count (0 without a stock).
-int showCount(GameWindowController& game, QLabel* field);
+// The stock's card count in its tool tip and, when the window has a stock
+// label (stockField), as "Stock: %i" in it; answers the count (0 without a
+// stock).
+int showCount(GameWindowController& game);
 
 }  // namespace stockwaste

@@ -39,7 +39,7 @@ void ThievesGame::dealRows(int rows, int faceDownRows, bool animate) {
   }
 }
 
-void ThievesGame::setHintText() { stockwaste::showCount(*this, stockField); }
+void ThievesGame::setHintText() { stockwaste::showCount(*this); }
 
 // ---------------------------------------------------------------------------
 // Moves

@@ -164,7 +164,7 @@ void Spider::dealCards(bool animate) {
   }
 }
 
-void Spider::setHintText() { stockwaste::showCount(*this, stockField); }
+void Spider::setHintText() { stockwaste::showCount(*this); }
 
 void Spider::emptyAllPiles() {
   forgetTargets();
