@@ -45,8 +45,9 @@ class SoundSystem {
   virtual std::unique_ptr<Sound> makeMediaFile(const QString& path) = 0;
 };
 
-// The sound system, its module loaded on the first call; nullptr when the
-// module cannot be loaded (a line goes to stderr once): then nothing plays.
+// The sound system, its module loaded on the first call; when the module
+// cannot be loaded (a line goes to stderr once), a silent one: no audio
+// device, no media files, sounds that fail to load.
 SoundSystem* soundSystem();
 
 // Whether there is an audio device to play on (false without the module).

@@ -45,14 +45,7 @@ bool isPlainSoundFile(const QString& path) {
   return true;
 }
 
-bool canMakeMediaPlayer(QString* why) {
-  platform::SoundSystem* system = platform::soundSystem();
-  if (!system) {
-    if (why) *why = QStringLiteral("the sound module is missing");
-    return false;
-  }
-  return system->canPlayMediaFiles(why);
-}
+bool canMakeMediaPlayer(QString* why) { return platform::soundSystem()->canPlayMediaFiles(why); }
 
 namespace {
 
@@ -110,7 +103,6 @@ class MediaFilePlayer : public SoundPlayer {
     });
   }
   void play() override {
-    if (!player_) return;
     if (failed_ || player_->state() == platform::Sound::State::Failed) {
       if (fallback_) fallback_->play();
       return;
@@ -119,14 +111,14 @@ class MediaFilePlayer : public SoundPlayer {
   }
   bool isPlaying() const override {
     if (failed_) return fallback_ && fallback_->isPlaying();
-    return player_ && player_->isPlaying();
+    return player_->isPlaying();
   }
   bool isLoading() const override {
     if (failed_) return fallback_ && fallback_->isLoading();
-    return player_ && player_->state() == platform::Sound::State::Loading;
+    return player_->state() == platform::Sound::State::Loading;
   }
   void setVolume(float volume) override {
-    if (player_) player_->setVolume(volume);
+    player_->setVolume(volume);
     if (fallback_) fallback_->setVolume(volume);
   }
 
