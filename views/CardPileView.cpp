@@ -521,21 +521,20 @@ void CardPileView::mouseUp(QMouseEvent*) {
     if (input.peekingView == this) input.peekingView = nullptr;
     update();
   } else if (input.dragging) {
-    // This release finishes the drag: nothing may call it off from here on.
+    // This release finishes the drag: nothing may call it off from here on,
+    // and the drag is over however the release ends (this view may go
+    // during its flight).
+    struct DragEnds {
+      ~DragEnds() { InputState::state().dragging = false; }
+    } ends;
     if (input.draggingView == this) input.draggingView = nullptr;
     if (targetView_) {
       QPointer<CardPileView> target = targetView_;
       animateDragCompletion();
       waitForDragFlight();
-      if (!guard) {
-        input.dragging = false;
-        return;
-      }
+      if (!guard) return;
       if (target) target->prepareForDragOperation(this);
-      if (!guard) {
-        input.dragging = false;
-        return;
-      }
+      if (!guard) return;
       if (BackgroundView* t = table()) {
         if (DragImageView* imageView = t->getDragImageView()) imageView->hide();
       }
@@ -543,13 +542,9 @@ void CardPileView::mouseUp(QMouseEvent*) {
     } else {
       animateDragReturn();
       waitForDragFlight();
-      if (!guard) {
-        input.dragging = false;
-        return;
-      }
+      if (!guard) return;
     }
     targetView_ = nullptr;
-    input.dragging = false;
   }
   if (input.matchActive) {
     input.matchActive = false;
