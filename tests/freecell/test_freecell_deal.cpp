@@ -26,16 +26,7 @@ void expectSoundLayout(GameWindowController* game, QSize area) {
   std::vector<CardPileView*> views = game->tableau;
   views.insert(views.end(), game->foundation.begin(), game->foundation.end());
   views.insert(views.end(), game->freecell.begin(), game->freecell.end());
-  const QRectF table(QPointF(0, 0), QSizeF(game->backgroundView->size()));
-  for (std::size_t i = 0; i < views.size(); ++i) {
-    const QRectF frame = views[i]->frame();
-    const std::string name = views[i]->objectName().toStdString();
-    EXPECT_GE(frame.width(), views[i]->cardSize().width()) << name;
-    EXPECT_GE(frame.height(), views[i]->cardSize().height()) << name;
-    EXPECT_TRUE(table.contains(frame)) << name;
-    for (std::size_t j = i + 1; j < views.size(); ++j)
-      EXPECT_FALSE(frame.intersects(views[j]->frame())) << name << " overlaps " << views[j]->objectName().toStdString();
-  }
+  gametest::expectPileViewsFit(game, views);
   // A title bar of 30 points comes on top of the window's own size.
   EXPECT_LE(game->window()->width(), area.width());
   EXPECT_LE(game->window()->height() + 30, area.height());

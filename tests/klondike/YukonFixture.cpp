@@ -30,16 +30,7 @@ void YukonTest::useCardSize(int size) { gametest::useCardSize(prefs, size); }
 void YukonTest::expectSoundLayout(const GameWindowController* game) {
   std::vector<CardPileView*> views = game->tableau;
   views.insert(views.end(), game->foundation.begin(), game->foundation.end());
-  const QRectF table(QPointF(0, 0), QSizeF(game->backgroundView->size()));
-  for (std::size_t i = 0; i < views.size(); ++i) {
-    const QRectF frame = views[i]->frame();
-    const QString name = views[i]->objectName();
-    EXPECT_GE(frame.width(), views[i]->cardSize().width()) << name.toStdString();
-    EXPECT_GE(frame.height(), views[i]->cardSize().height()) << name.toStdString();
-    EXPECT_TRUE(table.contains(frame)) << name.toStdString();
-    for (std::size_t j = i + 1; j < views.size(); ++j)
-      EXPECT_FALSE(frame.intersects(views[j]->frame())) << name.toStdString() << " overlaps " << views[j]->objectName().toStdString();
-  }
+  gametest::expectPileViewsFit(game, views);
 }
 
 // ---------------------------------------------------------------------------

@@ -271,18 +271,9 @@ TYPED_TEST(Family, BothLayoutsOpenAndFitTheirScreens) {
     EXPECT_LE(game->window()->frameGeometry().height(), limit.height());
     const QList<CardPileView*> found = game->window()->template findChildren<CardPileView*>();
     const std::vector<CardPileView*> views(found.begin(), found.end());
-    const QRectF table(QPointF(0, 0), QSizeF(game->backgroundView->size()));
-    for (std::size_t i = 0; i < views.size(); ++i) {
-      const QRectF frame = views[i]->frame();
-      const std::string name = views[i]->objectName().toStdString();
-      EXPECT_EQ(views[i]->cardSize().width(), size == CardSizeSmall ? 80 : 120) << name;
-      EXPECT_GE(frame.width(), views[i]->cardSize().width()) << name;
-      EXPECT_GE(frame.height(), views[i]->cardSize().height()) << name;
-      EXPECT_TRUE(table.contains(frame)) << name;
-      for (std::size_t j = i + 1; j < views.size(); ++j) {
-        EXPECT_FALSE(frame.intersects(views[j]->frame())) << name << " overlaps " << views[j]->objectName().toStdString();
-      }
-    }
+    for (const CardPileView* view : views)
+      EXPECT_EQ(view->cardSize().width(), size == CardSizeSmall ? 80 : 120) << view->objectName().toStdString();
+    gametest::expectPileViewsFit(game, views);
     if (PyramidPileView* pyramid = pyramidOf(game)) {
       // The pyramid's rows fit the view the layout gave it.
       const double cw = size == CardSizeSmall ? 80 : 120, ch = size == CardSizeSmall ? 125 : 188;

@@ -88,18 +88,7 @@ TEST_P(FamilyRows, OpensFromTheRegistryInBothCardSizesAndFits) {
     for (CardPileView* view : game->window()->findChildren<CardPileView*>()) {
       if (!view->isHidden()) views.push_back(view);
     }
-    const QRectF tableRect(QPointF(0, 0), QSizeF(game->backgroundView->size()));
-    const double w = size == CardSizeLarge ? 120 : 80;
-    const double h = size == CardSizeLarge ? 188 : 125;
-    for (std::size_t i = 0; i < views.size(); ++i) {
-      const QRectF frame = views[i]->frame();
-      const std::string name = views[i]->objectName().toStdString();
-      EXPECT_GE(frame.width(), w) << name;
-      EXPECT_GE(frame.height(), h) << name;
-      EXPECT_TRUE(tableRect.contains(frame)) << name;
-      for (std::size_t j = i + 1; j < views.size(); ++j)
-        EXPECT_FALSE(frame.intersects(views[j]->frame())) << name << " overlaps " << views[j]->objectName().toStdString();
-    }
+    gametest::expectPileViewsFit(game, views, size == CardSizeLarge ? QSizeF(120, 188) : QSizeF(80, 125));
     // The status line and the controls keep clear of the table's edges.
     for (QWidget* control : game->backgroundView->findChildren<QWidget*>()) {
       if (qobject_cast<CardPileView*>(control) || control->parentWidget() != game->backgroundView || control->isHidden())

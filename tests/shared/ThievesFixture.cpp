@@ -41,18 +41,8 @@ void ThievesTest::expectSoundLayout(GameWindowController* game) {
   std::vector<CardPileView*> views;
   for (const std::string& name : names(game))
     if (CardPileView* v = viewOf(game, name)) views.push_back(v);
-  const QRectF bounds(QPointF(0, 0), QSizeF(game->backgroundView->size()));
-  for (std::size_t i = 0; i < views.size(); ++i) {
-    const QRectF frame = views[i]->frame();
-    const std::string name = views[i]->objectName().toStdString();
-    if (views[i] != game->stockPile || views[i]->maxVisibleCards() > 0) {
-      EXPECT_GE(frame.width(), views[i]->cardSize().width()) << name;
-      EXPECT_GE(frame.height(), views[i]->cardSize().height()) << name;
-    }
-    EXPECT_TRUE(bounds.contains(frame)) << name;
-    for (std::size_t j = i + 1; j < views.size(); ++j)
-      EXPECT_FALSE(frame.intersects(views[j]->frame())) << name << " overlaps " << views[j]->objectName().toStdString();
-  }
+  const bool stockShowsNone = game->stockPile && game->stockPile->maxVisibleCards() <= 0;
+  gametest::expectPileViewsFit(game, views, {}, stockShowsNone ? game->stockPile : nullptr);
 }
 
 // ---------------------------------------------------------------------------

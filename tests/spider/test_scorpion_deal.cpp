@@ -33,16 +33,7 @@ class ScorpionGames : public ScorpionTest, public ::testing::WithParamInterface<
   static void expectSoundLayout(GameWindowController* game) {
     std::vector<CardPileView*> views = game->tableau;
     views.push_back(game->stockPile);
-    const QRectF table(QPointF(0, 0), QSizeF(game->backgroundView->size()));
-    for (std::size_t i = 0; i < views.size(); ++i) {
-      const QRectF frame = views[i]->frame();
-      const std::string name = views[i]->objectName().toStdString();
-      EXPECT_GE(frame.width(), views[i]->cardSize().width()) << name;
-      EXPECT_GE(frame.height(), views[i]->cardSize().height()) << name;
-      EXPECT_TRUE(table.contains(frame)) << name;
-      for (std::size_t j = i + 1; j < views.size(); ++j)
-        EXPECT_FALSE(frame.intersects(views[j]->frame())) << name << " overlaps " << views[j]->objectName().toStdString();
-    }
+    gametest::expectPileViewsFit(game, views);
   }
 };
 

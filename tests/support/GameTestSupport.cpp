@@ -318,6 +318,23 @@ CardPtr cardOn(const CardPileView* view, const std::string& wanted) {
 // ---------------------------------------------------------------------------
 // What the pile views show
 
+void expectPileViewsFit(const GameWindowController* game, const std::vector<CardPileView*>& views, QSizeF card,
+                        const CardPileView* showsNoCard) {
+  const QRectF table(QPointF(0, 0), QSizeF(game->backgroundView->size()));
+  for (std::size_t i = 0; i < views.size(); ++i) {
+    const QRectF frame = views[i]->frame();
+    const std::string name = views[i]->objectName().toStdString();
+    if (views[i] != showsNoCard) {
+      const QSizeF whole = card.isEmpty() ? QSizeF(views[i]->cardSize()) : card;
+      EXPECT_GE(frame.width(), whole.width()) << name;
+      EXPECT_GE(frame.height(), whole.height()) << name;
+    }
+    EXPECT_TRUE(table.contains(frame)) << name;
+    for (std::size_t j = i + 1; j < views.size(); ++j)
+      EXPECT_FALSE(frame.intersects(views[j]->frame())) << name << " overlaps " << views[j]->objectName().toStdString();
+  }
+}
+
 std::string cardsOutOfSight(GameWindowController* game) {
   constexpr double kSlack = 0.01;  // what the cards' float places may lose
   auto holds = [](const QRectF& outer, const QRectF& r) {

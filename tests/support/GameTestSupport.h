@@ -172,6 +172,12 @@ CardPtr cardOn(const CardPileView* view, const std::string& code);
 
 // ---- What the pile views show ----
 
+// Every view of the list holds a whole card (its own card size, or `card`
+// when one is given), lies inside the table and overlaps no other; a view
+// named as showsNoCard (a stock that shows no card) may be smaller.
+void expectPileViewsFit(const GameWindowController* game, const std::vector<CardPileView*>& views,
+                        QSizeF card = {}, const CardPileView* showsNoCard = nullptr);
+
 // The cards the window's visible pile views show that do not lie whole
 // inside their view, or inside the table, in words; empty when every one
 // does. Each view is laid out first (as its next drawing lays it out).
